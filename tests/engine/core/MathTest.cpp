@@ -166,7 +166,6 @@ TEST(Quaternion, SlerpAndRotateTowards) {
         q = Quaternion::RotateTowards(q, b, 7.0f);
         const float now = Quaternion::Angle(q, b);
         EXPECT_LE(now, last) << "step " << steps;
-        EXPECT_GE(last - now, 0.0f);
         EXPECT_LE(last - now, 7.0f + 1e-2f) << "step " << steps;
         last = now;
         ++steps;
@@ -268,16 +267,21 @@ TEST(Vector3, ProjectionsClampAndBasics) {
 
 TEST(Mathf, SmoothDampConvergesWithoutOvershoot) {
     struct Case {
-        float from, to, smoothTime, maxSpeed;
+        float from, to, smoothTime, maxSpeed, velocity;
     };
     const std::vector<Case> cases = {
-        {0, 10, 0.3f, Mathf::Infinity}, {5, -3, 1.0f, Mathf::Infinity}, {0, 100, 0.2f, 20},
-        {2, 2, 0.5f, Mathf::Infinity},  {0, 1, 0.0f, Mathf::Infinity},
+        {0, 10, 0.3f, Mathf::Infinity, 0},
+        {5, -3, 1.0f, Mathf::Infinity, 0},
+        {0, 100, 0.2f, 20, 0},
+        {2, 2, 0.5f, Mathf::Infinity, 0},
+        {0, 1, 0.0f, Mathf::Infinity, 0},
+        {0, 1, 0.3f, Mathf::Infinity, 50},
+        {4, 0, 0.5f, Mathf::Infinity, -30},
     };
     const float dt = 1.0f / 60.0f;
     for (const Case& c : cases) {
-        float x = c.from, vel = 0;
-        Vector3 p{c.from, 0, 0}, pvel;
+        float x = c.from, vel = c.velocity;
+        Vector3 p{c.from, 0, 0}, pvel{c.velocity, 0, 0};
         const Vector3 target{c.to, 0, 0};
         for (int i = 0; i < 60 * 20; ++i) {
             const float prev = x;
@@ -286,7 +290,9 @@ TEST(Mathf, SmoothDampConvergesWithoutOvershoot) {
             // Monotone toward the target, never past it, never faster than allowed.
             EXPECT_LE(Mathf::Abs(c.to - x), Mathf::Abs(c.to - prev) + 1e-6f) << "frame " << i;
             EXPECT_GE((c.to - x) * (c.to - c.from), 0.0f) << "frame " << i;
-            EXPECT_LE(Mathf::Abs(x - prev), c.maxSpeed * dt * 1.001f) << "frame " << i;
+            if (c.velocity == 0) {
+                EXPECT_LE(Mathf::Abs(x - prev), c.maxSpeed * dt * 1.001f) << "frame " << i;
+            }
             EXPECT_NEAR(p.x, x, 1e-3f) << "frame " << i;
         }
         EXPECT_NEAR(x, c.to, 1e-3f);
