@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/core/Vector2.h"
+
+namespace quill {
+
+// Axis-aligned rectangle from its minimum corner (x, y) and size.
+struct Rect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+
+    static constexpr Rect MinMaxRect(float xmin, float ymin, float xmax, float ymax) {
+        return {xmin, ymin, xmax - xmin, ymax - ymin};
+    }
+
+    constexpr float xMin() const { return x; }
+    constexpr float yMin() const { return y; }
+    constexpr float xMax() const { return x + width; }
+    constexpr float yMax() const { return y + height; }
+    constexpr Vector2 position() const { return {x, y}; }
+    constexpr Vector2 size() const { return {width, height}; }
+    constexpr Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    constexpr Vector2 min() const { return {xMin(), yMin()}; }
+    constexpr Vector2 max() const { return {xMax(), yMax()}; }
+
+    // Half-open: the min edges are inside, the max edges are not, so tiled rects never share a
+    // point.
+    constexpr bool Contains(Vector2 p) const {
+        return p.x >= xMin() && p.x < xMax() && p.y >= yMin() && p.y < yMax();
+    }
+    // Touching edges do not overlap.
+    constexpr bool Overlaps(const Rect& o) const {
+        return o.xMax() > xMin() && o.xMin() < xMax() && o.yMax() > yMin() && o.yMin() < yMax();
+    }
+};
+
+constexpr bool operator==(const Rect& a, const Rect& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+constexpr bool operator!=(const Rect& a, const Rect& b) {
+    return !(a == b);
+}
+
+}  // namespace quill
