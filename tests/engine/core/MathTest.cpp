@@ -137,6 +137,10 @@ TEST(Quaternion, FromToAngleAxisAndInverse) {
             << what;
         EXPECT_EQ(Quaternion::Inverse(q) * q, Quaternion::identity()) << what;
         ExpectNear(Quaternion::Inverse(q) * (q * a), a, 1e-5f, what + " inverse");
+        float angle = 0;
+        Vector3 axis;
+        q.ToAngleAxis(angle, axis);
+        EXPECT_EQ(Quaternion::AngleAxis(angle, axis), q) << what << " angle-axis";
     }
     // AngleAxis follows the same left-hand sign as Euler.
     EXPECT_EQ(Quaternion::AngleAxis(90, Vector3::up()), Quaternion::Euler(0, 90, 0));
