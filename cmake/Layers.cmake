@@ -18,7 +18,13 @@ endfunction()
 # file of every layer.
 function(quill_link_all target)
   get_property(layers GLOBAL PROPERTY QUILL_STATIC_LAYERS)
-  target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${layers}>" quill_game)
+  set(files "")
+  foreach(l ${layers})
+    list(APPEND files "$<TARGET_FILE:${l}>")
+  endforeach()
+  add_dependencies(${target} ${layers})
+  target_link_libraries(${target} PRIVATE -Wl,--whole-archive ${files} -Wl,--no-whole-archive
+    quill_game)
 endfunction()
 
 quill_layer(quill_engine src/engine

@@ -1,0 +1,43 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace quill {
+
+// Application services the game asks of the platform.
+class Application {
+public:
+    static inline int targetFrameRate = -1;
+    static inline std::string version = "1.0.0";
+    static inline std::string identifier = "com.quill.truckgame";
+    static inline std::string companyName = "Quill Studio";
+    static inline std::string productName = "Truck Game";
+    static inline std::string engineVersion = "quill 1.0";
+    static inline std::string platform = "LinuxPlayer";
+    static inline bool isHeadless = true;
+
+    // The user's data folder (prefs, caches, journal). Set from --data-dir or the default.
+    static const std::filesystem::path& persistentDataPath();
+    static void SetPersistentDataPath(std::filesystem::path dir);
+    static std::filesystem::path DefaultDataPath();
+
+    // Stable per data folder: made once, kept in a file there.
+    static std::string deviceUniqueIdentifier();
+    static std::string deviceModel();
+    // Two-letter code from the environment's locale ("en" when none is set).
+    static std::string systemLanguage();
+
+    // Opens an address through the installed opener (the desktop's, or a recorder headless).
+    static void OpenURL(const std::string& url);
+    using UrlOpener = std::function<void(const std::string&)>;
+    static void SetUrlOpener(UrlOpener opener);
+    static const std::vector<std::string>& openedUrls();
+
+    static void Quit();
+    static bool quitRequested();
+    static void ClearQuit();
+};
+
+}  // namespace quill

@@ -1,0 +1,46 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/runner/RunOptions.h"
+
+namespace quill {
+
+// Start-up, the frame loop and shut-down of the game process. Headless frames are exactly
+// 1/targetFrameRate seconds (60 unless the game sets another rate), so runs repeat exactly.
+class Runner {
+public:
+    explicit Runner(RunOptions options);
+    ~Runner();
+
+    // Returns the process exit status.
+    int Run();
+
+    // Start-up without the loop (tests and tools): data folder, store, seed, build list and the
+    // first scene. Returns an exit status; kExitOk when ready.
+    int Boot();
+    // One frame.
+    void Frame();
+    double frameSeconds() const;
+    // Every log line since start-up, captured even while the logger is off.
+    const std::vector<std::string>& logLines() const { return logLines_; }
+    const RunOptions& options() const { return options_; }
+    // Lines the runner prints (scene changes, summaries, scenario results).
+    void Say(const std::string& line) const;
+
+    // Hooks later parts of the game install (windowed loop, autopilot, journal printer).
+    using Hook = std::function<int(Runner&)>;
+    static void SetWindowedLoop(Hook loop);
+    static void SetJournalPrinter(Hook printer);
+
+private:
+    int RunHeadless();
+    RunOptions options_;
+    std::vector<std::string> logLines_;
+    int capture_ = 0;
+    int sceneListener_ = 0;
+    std::string tempDataDir_;
+};
+
+}  // namespace quill

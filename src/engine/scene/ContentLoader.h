@@ -1,0 +1,43 @@
+#pragma once
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace quill {
+
+class GameObject;
+
+// A content file that cannot be used; the message names the file, the object and the field.
+class ContentError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads scenes and templates: JSON files of objects with components and their field values.
+//   { "objects": [ { "name": "Canvas", "tag": "Untagged", "layer": 5, "active": true,
+//       "position": [0,0,0], "rotation": [0,90,0], "scale": [1,1,1],
+//       "components": [ { "type": "Starter", "enabled": true,
+//                         "fields": { "sceneName": "garage_scene" } } ],
+//       "children": [ ... ] },
+//     { "name": "Truck", "template": "AmericanTrucks/AmericanTruck1", "position": [0,1,0] } ] }
+// Field values follow the field's declared type: numbers, text, [x,y,z] vectors, [x,y,z] Euler
+// rotations, [r,g,b,a] or "#rrggbb" colours, "Root/Child" references to objects or components
+// in the same file, {"template": "path"} templates from resources, lists, and events as
+// [{"target": "Root/Button", "component": "Type", "method": "Buttons", "arg": "Next"}].
+class ContentLoader {
+public:
+    static std::filesystem::path ContentRoot();
+    static void SetContentRoot(std::filesystem::path root);
+
+    // Reads and parses a file (safe on any thread). Throws ContentError.
+    static nlohmann::json ParseFile(const std::filesystem::path& file);
+    // Builds the objects of a parsed file, suspended (no lifecycle yet). On error nothing
+    // stays behind and ContentError is thrown. `file` is only used in messages.
+    static std::vector<GameObject*> Build(const std::string& file, const nlohmann::json& doc);
+    // The file's path relative to the content root, for messages.
+    static std::string DisplayName(const std::filesystem::path& file);
+};
+
+}  // namespace quill

@@ -1,0 +1,76 @@
+#include "engine/script/Event.h"
+
+#include "engine/scene/Component.h"
+#include "engine/scene/World.h"
+
+namespace quill {
+
+int Event::AddListener(std::function<void()> listener) {
+    listeners_.emplace_back(next_, std::move(listener));
+    return next_++;
+}
+
+void Event::RemoveListener(int id) {
+    std::erase_if(listeners_, [id](auto& l) { return l.first == id; });
+}
+
+void Event::RemoveAllListeners() {
+    listeners_.clear();
+}
+
+void Event::Invoke(const Value* dynamicArg) const {
+    // Copies: a handler may rewire this event while it runs.
+    auto calls_now = calls;
+    auto listeners_now = listeners_;
+    for (const PersistentCall& call : calls_now) {
+        auto* target = dynamic_cast<Component*>(Object::FindById(call.target));
+        if (!target) continue;  // destroyed targets are skipped, like a missing listener
+        World::Guard(target->typeName() + "." + call.method + " on '" + target->name() + "'", [&] {
+            std::vector<Value> args;
+            if (call.hasArg)
+                args.push_back(call.arg);
+            else if (dynamicArg) {
+                const MethodInfo* m =
+                    target->type() ? target->type()->FindMethod(call.method) : nullptr;
+                if (m && m->params.size() == 1) args.push_back(*dynamicArg);
+            }
+            target->CallMethod(call.method, args);
+        });
+    }
+    for (auto& [id, fn] : listeners_now) World::Guard("event listener", fn);
+}
+
+Value ValueTraits<Event>::To(const Event& e) {
+    std::vector<Value> calls;
+    for (const PersistentCall& c : e.calls) {
+        std::vector<Value> parts{Value::ObjectId(c.target), Value::String(c.method)};
+        if (c.hasArg) parts.push_back(c.arg);
+        calls.push_back(Value::List(std::move(parts)));
+    }
+    return Value::List(std::move(calls));
+}
+
+void ValueTraits<Event>::From(const Value& v, Event& out, const std::string& f) {
+    if (v.kind == Value::Kind::Null) {
+        out.calls.clear();
+        return;
+    }
+    if (v.kind != Value::Kind::List) ThrowValueMismatch(f, "event", v);
+    std::vector<PersistentCall> calls;
+    for (const Value& c : v.list) {
+        if (c.kind != Value::Kind::List || c.list.size() < 2 ||
+            c.list[0].kind != Value::Kind::Object || c.list[1].kind != Value::Kind::String)
+            ThrowValueMismatch(f, "persistent call", c);
+        PersistentCall pc;
+        pc.target = c.list[0].id;
+        pc.method = c.list[1].s;
+        if (c.list.size() > 2) {
+            pc.hasArg = true;
+            pc.arg = c.list[2];
+        }
+        calls.push_back(std::move(pc));
+    }
+    out.calls = std::move(calls);
+}
+
+}  // namespace quill

@@ -1,0 +1,37 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/script/Value.h"
+
+namespace quill {
+
+// One call stored in content: a method, found by name in the target's method table, with an
+// optional fixed argument. This is how a button is wired to `Buttons("Next")`.
+struct PersistentCall {
+    uint64_t target = 0;  // component instance id
+    std::string method;
+    bool hasArg = false;
+    Value arg;
+};
+
+// A UI or animation event: persistent calls from content, then listeners added in code.
+class Event {
+public:
+    std::vector<PersistentCall> calls;
+
+    int AddListener(std::function<void()> listener);
+    void RemoveListener(int id);
+    void RemoveAllListeners();
+    // Runs every call, each guarded: a throwing handler is logged and the rest still run.
+    // `dynamicArg` is passed to calls that take an argument but stored none (value-changed events).
+    void Invoke(const Value* dynamicArg = nullptr) const;
+    size_t listenerCount() const { return listeners_.size(); }
+
+private:
+    std::vector<std::pair<int, std::function<void()>>> listeners_;
+    int next_ = 1;
+};
+
+}  // namespace quill
