@@ -8,6 +8,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "engine/core/Debug.h"
 #include "engine/store/PrefValue.h"
 #include "engine/store/PrefsDatabase.h"
 
@@ -31,10 +32,10 @@ Store& store() {
 }
 
 void LogError(const std::string& message) {
-    std::cerr << "error: PlayerPrefs: " << message << '\n';
+    Debug::LogError("PlayerPrefs: " + message);
 }
 void LogWarning(const std::string& message) {
-    std::cerr << "warning: PlayerPrefs: " << message << '\n';
+    Debug::LogWarning("PlayerPrefs: " + message);
 }
 
 void CloseLocked(Store& s) {

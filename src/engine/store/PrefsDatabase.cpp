@@ -6,6 +6,8 @@
 #include <iostream>
 #include <limits>
 
+#include "engine/core/Debug.h"
+
 namespace quill {
 
 namespace {
@@ -175,9 +177,9 @@ PrefsDatabase::Status PrefsDatabase::LoadAll(std::unordered_map<std::string, Pre
             out.insert_or_assign(key, std::string(v ? v : "", sqlite3_column_bytes(selectAll_, 2)));
             continue;
         }
-        std::cerr << "warning: PlayerPrefs: " << file_.string() << ": key '" << key
-                  << "' holds a value of kind " << kind << " in storage class " << storage
-                  << " that cannot be read back; ignored\n";
+        Debug::LogWarning("PlayerPrefs: " + file_.string() + ": key '" + key +
+                          "' holds a value of kind " + std::to_string(kind) + " in storage class " +
+                          std::to_string(storage) + " that cannot be read back; ignored");
     }
     Status status = rc == SQLITE_DONE ? Status::Ok : Fail(rc, "cannot read the stored values");
     sqlite3_reset(selectAll_);

@@ -1,0 +1,69 @@
+// Every content file the game ships loads without error; a broken one fails here with the file,
+// object and field named.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/scene/ContentLoader.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+
+namespace quill::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> FilesUnder(const fs::path& dir) {
+    std::vector<fs::path> out;
+    if (!fs::exists(dir)) return out;
+    for (auto& e : fs::recursive_directory_iterator(dir))
+        if (e.is_regular_file() && e.path().extension() == ".json") out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class ContentFiles : public ::testing::Test {
+protected:
+    void SetUp() override { World::Get().Reset(); }
+    void TearDown() override {
+        Resources::Clear();
+        World::Get().Reset();
+    }
+};
+
+TEST_F(ContentFiles, BuildListNamesExistingScenesAndEveryOneLoads) {
+    ASSERT_NO_THROW(SceneManager::Init());
+    ASSERT_FALSE(SceneManager::buildList().empty());
+    for (const auto& name : SceneManager::buildList())
+        EXPECT_TRUE(fs::exists(ContentLoader::ContentRoot() / "scenes" / (name + ".json")))
+            << "build.json names a scene that has no file: " << name;
+    for (const auto& file : FilesUnder(ContentLoader::ContentRoot() / "scenes")) {
+        SCOPED_TRACE(file.string());
+        try {
+            SceneManager::LoadSceneNow(file.stem().string());
+            EXPECT_EQ(SceneManager::GetActiveScene().name, file.stem().string());
+        } catch (const ContentError& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+}
+
+TEST_F(ContentFiles, EveryTemplateLoads) {
+    const fs::path root = ContentLoader::ContentRoot() / "resources";
+    for (const auto& file : FilesUnder(root)) {
+        std::string path = fs::relative(file, root).replace_extension().string();
+        SCOPED_TRACE(path);
+        auto doc = ContentLoader::ParseFile(file);
+        // Data assets (no "objects") are read by their own owners' tests.
+        if (!doc.is_object() || !doc.contains("objects")) continue;
+        try {
+            EXPECT_NE(Resources::Load(path), nullptr);
+        } catch (const ContentError& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quill::test
