@@ -10,180 +10,15 @@
 #include <sstream>
 
 #include "engine/runner/AddressError.h"
+#include "engine/runner/ScenarioDuplicateKeys.h"
 #include "engine/runner/ScenarioError.h"
+#include "engine/runner/ScenarioSourceMap.h"
 
 namespace quill {
 namespace {
 
 using Json = nlohmann::ordered_json;  // keeps "set" and "expect" pairs in file order
 using Kind = ScenarioStep::Kind;
-
-// nlohmann keeps no positions, so a light scan of the (already valid) text finds where the
-// top-level keys and the steps start, for line numbers in messages.
-struct SourceMap {
-    std::string_view text;
-    std::map<std::string, size_t, std::less<>> topKeys;
-    std::vector<size_t> steps;
-
-    int LineAt(size_t offset) const {
-        offset = std::min(offset, text.size());
-        return 1 + static_cast<int>(std::count(text.begin(), text.begin() + offset, '\n'));
-    }
-    int TopKeyLine(std::string_view key) const {
-        auto it = topKeys.find(key);
-        return it == topKeys.end() ? 0 : LineAt(it->second);
-    }
-    int StepLine(size_t index) const { return index < steps.size() ? LineAt(steps[index]) : 0; }
-};
-
-class SourceScanner {
-public:
-    explicit SourceScanner(std::string_view text) : t_(text) {}
-
-    SourceMap Scan() {
-        SourceMap map{t_, {}, {}};
-        if (t_.substr(0, 3) == "\xEF\xBB\xBF") i_ = 3;
-        Space();
-        if (!Is('{')) return map;
-        ++i_;
-        while (Space(), Is('"')) {
-            size_t at = i_;
-            std::string key(String());
-            Space();
-            if (Is(':')) ++i_;
-            Space();
-            map.topKeys.emplace(key, at);
-            if (key == "steps" && Is('[')) {
-                ++i_;
-                while (Space(), i_ < t_.size() && !Is(']')) {
-                    map.steps.push_back(i_);
-                    size_t before = i_;
-                    Value();
-                    if (i_ == before) break;  // cannot happen on valid JSON; never spin
-                    Space();
-                    if (Is(',')) ++i_;
-                }
-                if (Is(']')) ++i_;
-            } else {
-                Value();
-            }
-            Space();
-            if (Is(',')) ++i_;
-        }
-        return map;
-    }
-
-private:
-    bool Is(char c) const { return i_ < t_.size() && t_[i_] == c; }
-    void Space() {
-        while (i_ < t_.size() && std::strchr(" \t\r\n", t_[i_]) && t_[i_] != '\0') ++i_;
-    }
-    std::string_view String() {
-        if (!Is('"')) return {};
-        size_t start = ++i_;
-        while (i_ < t_.size() && t_[i_] != '"') i_ += t_[i_] == '\\' ? 2 : 1;
-        std::string_view s = t_.substr(start, std::min(i_, t_.size()) - start);
-        ++i_;
-        return s;
-    }
-    void Value() {
-        if (Is('"')) {
-            String();
-        } else if (Is('{') || Is('[')) {
-            int depth = 0;
-            while (i_ < t_.size()) {
-                char c = t_[i_];
-                if (c == '"') {
-                    String();
-                    continue;
-                }
-                ++i_;
-                if (c == '{' || c == '[') ++depth;
-                if ((c == '}' || c == ']') && --depth == 0) return;
-            }
-        } else {
-            while (i_ < t_.size() && !std::strchr(",}] \t\r\n", t_[i_])) ++i_;
-        }
-    }
-
-    std::string_view t_;
-    size_t i_ = 0;
-};
-
-// nlohmann keeps the last of two equal keys; in "set" or "expect" that would silently drop a
-// check, so the parse callback records the first duplicate.
-class DuplicateKeyFinder {
-public:
-    bool OnEvent(Json::parse_event_t event, const Json& parsed) {
-        switch (event) {
-            case Json::parse_event_t::object_start:
-            case Json::parse_event_t::array_start:
-                CountElement();
-                frames_.push_back({event == Json::parse_event_t::object_start, {}, {}, 0});
-                break;
-            case Json::parse_event_t::object_end:
-            case Json::parse_event_t::array_end:
-                if (!frames_.empty()) frames_.pop_back();
-                break;
-            case Json::parse_event_t::key: {
-                Frame& f = frames_.back();
-                f.key = parsed.get<std::string>();
-                if (!f.keys.insert(f.key).second && !found_) Record();
-                break;
-            }
-            case Json::parse_event_t::value:
-                CountElement();
-                break;
-        }
-        return true;
-    }
-
-    bool found() const { return found_; }
-    const std::string& message() const { return message_; }
-    std::optional<size_t> stepIndex() const { return stepIndex_; }
-    const std::string& topKey() const { return topKey_; }
-
-private:
-    struct Frame {
-        bool object;
-        std::set<std::string> keys;
-        std::string key;  // objects: the key being read
-        size_t count;     // arrays: elements seen so far
-    };
-
-    void CountElement() {
-        if (!frames_.empty() && !frames_.back().object) ++frames_.back().count;
-    }
-
-    void Record() {
-        found_ = true;
-        size_t first = 0;
-        if (frames_.size() >= 3 && frames_[0].key == "steps" && !frames_[1].object) {
-            stepIndex_ = frames_[1].count - 1;
-            first = 2;
-            message_ = "step " + std::to_string(*stepIndex_ + 1) + ": ";
-        } else {
-            topKey_ = frames_[0].key;
-        }
-        std::string where;
-        // Frame k's key (or index) names frame k+1; the last frame holds the duplicate.
-        for (size_t k = first; k + 1 < frames_.size(); ++k) {
-            if (frames_[k].object) {
-                where += (where.empty() ? "" : ".") + frames_[k].key;
-            } else {
-                where += "[" + std::to_string(frames_[k].count - 1) + "]";
-            }
-        }
-        message_ += "duplicate key \"" + frames_.back().key + "\"";
-        if (!where.empty()) message_ += " in \"" + where + "\"";
-    }
-
-    std::vector<Frame> frames_;
-    bool found_ = false;
-    std::string message_;
-    std::optional<size_t> stepIndex_;
-    std::string topKey_;
-};
 
 std::string Shown(const Json& v) {
     std::string s = v.dump();
@@ -486,7 +321,7 @@ std::string VerbList() {
     return list;
 }
 
-ScenarioStep ParseStep(const std::string& file, const SourceMap& map, size_t index,
+ScenarioStep ParseStep(const std::string& file, const ScenarioSourceMap& map, size_t index,
                        const Json& step) {
     ScenarioStep s;
     s.number = static_cast<int>(index) + 1;
@@ -615,7 +450,7 @@ Scenario ScenarioParser::ParseFile(const std::filesystem::path& file) {
 }
 
 Scenario ScenarioParser::ParseText(std::string_view text, const std::string& file) {
-    DuplicateKeyFinder duplicates;
+    ScenarioDuplicateKeys duplicates;
     Json root;
     try {
         root = Json::parse(text, [&](int, Json::parse_event_t event, Json& parsed) {
@@ -624,7 +459,7 @@ Scenario ScenarioParser::ParseText(std::string_view text, const std::string& fil
     } catch (const nlohmann::json::parse_error& e) {
         FailJson(file, text, e);
     }
-    SourceMap map = SourceScanner(text).Scan();
+    ScenarioSourceMap map = ScenarioSourceMap::Scan(text);
     if (duplicates.found()) {
         int line = duplicates.stepIndex() ? map.StepLine(*duplicates.stepIndex())
                                           : map.TopKeyLine(duplicates.topKey());
