@@ -1,0 +1,349 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "engine/runner/ScenarioError.h"
+#include "engine/runner/ScenarioParser.h"
+
+namespace quill {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = ScenarioStep::Kind;
+using nlohmann::json;
+using ::testing::HasSubstr;
+
+fs::path ExampleDir() {
+    return fs::path(QUILL_TEST_DIR) / ".." / ".." / "shared" / "scenarios";
+}
+
+// The shared examples are not ours to pin down in detail, so check that what was parsed is
+// faithful to the file rather than what the file says.
+TEST(ScenarioExamples, ParseFaithfully) {
+    if (!fs::is_directory(ExampleDir())) GTEST_SKIP() << "no examples at " << ExampleDir();
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(ExampleDir())) {
+        if (entry.path().extension() != ".json") continue;
+        ++files;
+        SCOPED_TRACE(entry.path().string());
+        Scenario sc = ScenarioParser::ParseFile(entry.path());
+        std::ifstream in(entry.path());
+        nlohmann::ordered_json raw = nlohmann::ordered_json::parse(in);
+
+        EXPECT_EQ(sc.name, raw["name"]);
+        EXPECT_EQ(sc.start.has_value(), raw.contains("start"));
+        EXPECT_EQ(sc.ads.has_value(), raw.contains("ads"));
+        ASSERT_EQ(sc.steps.size(), raw["steps"].size());
+        int lastLine = 0;
+        for (size_t i = 0; i < sc.steps.size(); ++i) {
+            const ScenarioStep& s = sc.steps[i];
+            EXPECT_EQ(s.number, static_cast<int>(i) + 1);
+            EXPECT_EQ(s.raw, raw["steps"][i]);
+            EXPECT_TRUE(s.raw.contains(ScenarioStep::VerbName(s.kind))) << s.raw;
+            EXPECT_GT(s.line, lastLine);
+            lastLine = s.line;
+            if (s.kind == Kind::Expect || s.kind == Kind::Until || s.kind == Kind::Set) {
+                // Pairs keep file order and values.
+                const auto& pairs = s.raw[ScenarioStep::VerbName(s.kind)];
+                ASSERT_EQ(s.values.size(), pairs.size());
+                size_t k = 0;
+                for (const auto& [key, value] : pairs.items()) {
+                    EXPECT_EQ(s.values[k].address.ToString(), key);
+                    EXPECT_EQ(s.values[k].value, json(value));
+                    ++k;
+                }
+            }
+        }
+    }
+    EXPECT_GT(files, 0);
+}
+
+// One step per verb; step k sits on line k + 8.
+constexpr const char* kEveryVerb = R"json({
+  "name": "every verb",
+  "prefs": {"Bike": 18, "SelectedMode": "Sports"},
+  "session": {"missionNumber": 8, "gameMode": "Sports"},
+  "settings": {"ads.fillRate": 0.5},
+  "ads": {"fill": true, "reward": false, "latency": 0.5},
+  "start": "garage_scene",
+  "steps": [
+    {"frames": 2},
+    {"wait": 1.5},
+    {"realtime": 0.25},
+    {"load": "level_1"},
+    {"call": "NLevelSelection[1].SelectMode", "arg": "Challenge"},
+    {"call": "NMainMenu.Buy", "args": [30, true]},
+    {"click": "Canvas/Main Menu/Play(Clone)"},
+    {"set": {"pref.Coins": 5, "obj:Canvas/Shop.activeSelf": true, "time.timeScale": 0}},
+    {"print": "player.position"},
+    {"move": "player", "to": [1, 2, 3], "rotation": [0, 90, 0]},
+    {"move": "obj:Root/Truck", "to": "obj:Root/Spawn.position"},
+    {"drive": {"throttle": 1, "steer": -0.5, "handbrake": true}, "seconds": 3},
+    {"fly": {"lift": 0.5, "turn": -1}, "seconds": 2},
+    {"autopilot": true, "timeout": 600},
+    {"ads": {"fill": false, "reward": false, "latency": 0}},
+    {"expect": {"scene": "level_1", "journal": {"service": "tracking"}, "nolog": "error"}},
+    {"until": {"NGameController.player:Rigidbody.velocity.x": 0}, "timeout": 30}
+  ]
+})json";
+
+TEST(ScenarioParser, ReadsEveryPart) {
+    Scenario sc = ScenarioParser::ParseText(kEveryVerb, "every.json");
+    EXPECT_EQ(sc.file, "every.json");
+    EXPECT_EQ(sc.name, "every verb");
+    EXPECT_EQ(sc.prefs,
+              (std::map<std::string, ScenarioPref>{{"Bike", 18}, {"SelectedMode", "Sports"}}));
+    EXPECT_EQ(sc.session.at("missionNumber"), 8);
+    EXPECT_EQ(sc.session.at("gameMode"), "Sports");
+    EXPECT_EQ(sc.settings.at("ads.fillRate"), 0.5);
+    EXPECT_EQ(sc.ads, (AdsScript{true, false, 0.5}));
+    EXPECT_EQ(sc.start, "garage_scene");
+
+    const std::vector<Kind> kinds{
+        Kind::Frames, Kind::Wait,      Kind::Realtime, Kind::Load,   Kind::Call, Kind::Call,
+        Kind::Click,  Kind::Set,       Kind::Print,    Kind::Move,   Kind::Move, Kind::Drive,
+        Kind::Fly,    Kind::Autopilot, Kind::Ads,      Kind::Expect, Kind::Until};
+    ASSERT_EQ(sc.steps.size(), kinds.size());
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        EXPECT_EQ(sc.steps[i].kind, kinds[i]) << i;
+        EXPECT_EQ(sc.steps[i].line, static_cast<int>(i) + 9) << i;
+    }
+    EXPECT_EQ(std::set<Kind>(kinds.begin(), kinds.end()).size(), ScenarioStep::AllKinds().size());
+
+    const auto& s = sc.steps;
+    EXPECT_EQ(s[0].frames, 2);
+    EXPECT_EQ(s[1].seconds, 1.5);
+    EXPECT_EQ(s[2].seconds, 0.25);
+    EXPECT_EQ(s[3].scene, "level_1");
+    EXPECT_EQ(s[4].call.type, "NLevelSelection");
+    EXPECT_EQ(s[4].call.index, 1);
+    EXPECT_EQ(s[4].call.method, "SelectMode");
+    EXPECT_EQ(s[4].call.args, std::vector<json>{"Challenge"});
+    EXPECT_EQ(s[4].raw["arg"], "Challenge");
+    EXPECT_EQ(s[5].call.index, std::nullopt);
+    EXPECT_EQ(s[5].call.args, (std::vector<json>{30, true}));
+    EXPECT_EQ(s[6].clickNames, (std::vector<std::string>{"Canvas", "Main Menu", "Play(Clone)"}));
+    ASSERT_EQ(s[7].values.size(), 3u);  // file order, not sorted
+    EXPECT_EQ(s[7].values[0].address.ToString(), "pref.Coins");
+    EXPECT_EQ(s[7].values[1].address.root, AddressRoot::Object);
+    EXPECT_EQ(s[7].values[1].value, true);
+    EXPECT_EQ(s[7].values[2].address.root, AddressRoot::Time);
+    EXPECT_EQ(s[8].address.ToString(), "player.position");
+    EXPECT_EQ(s[9].move.object.root, AddressRoot::Player);
+    EXPECT_EQ(s[9].move.toPoint, (std::array<double, 3>{1, 2, 3}));
+    EXPECT_EQ(s[9].move.rotation, (std::array<double, 3>{0, 90, 0}));
+    EXPECT_FALSE(s[9].move.toAddress);
+    EXPECT_EQ(s[10].move.object.path, (std::vector<std::string>{"Root", "Truck"}));
+    ASSERT_TRUE(s[10].move.toAddress);
+    EXPECT_EQ(s[10].move.toAddress->ToString(), "obj:Root/Spawn.position");
+    EXPECT_FALSE(s[10].move.toPoint || s[10].move.rotation);
+    EXPECT_EQ(s[11].drive.throttle, 1);
+    EXPECT_EQ(s[11].drive.steer, -0.5);
+    EXPECT_EQ(s[11].drive.brake, 0);
+    EXPECT_EQ(s[11].drive.handbrake, 1);
+    EXPECT_EQ(s[11].seconds, 3);
+    EXPECT_EQ(s[12].fly.lift, 0.5);
+    EXPECT_EQ(s[12].fly.turn, -1);
+    EXPECT_EQ(s[12].fly.strafe, 0);
+    EXPECT_EQ(s[12].seconds, 2);
+    EXPECT_EQ(s[13].timeout, 600);
+    EXPECT_EQ(s[14].ads, (AdsScript{false, false, 0}));
+    ASSERT_EQ(s[15].values.size(), 3u);
+    EXPECT_EQ(s[15].values[1].address.root, AddressRoot::Journal);
+    EXPECT_EQ(s[15].values[1].value, json::parse(R"({"service": "tracking"})"));
+    EXPECT_EQ(s[16].timeout, 30);
+    EXPECT_EQ(s[16].values[0].address.segments.size(), 4u);
+    EXPECT_EQ(s[16].Describe(), "step 17 (until)");
+}
+
+TEST(ScenarioParser, MissingFileNamesIt) {
+    try {
+        ScenarioParser::ParseFile("/nonexistent/dir/x.json");
+        FAIL();
+    } catch (const ScenarioError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("/nonexistent/dir/x.json: cannot be opened"));
+    }
+}
+
+// A scenario with these steps, one per line: step N sits on line N + 2.
+std::string WithSteps(std::initializer_list<std::string> steps) {
+    std::string text = "{\"name\": \"t\",\n\"steps\": [";
+    std::string sep = "\n";
+    for (const auto& s : steps) {
+        text += sep + s;
+        sep = ",\n";
+    }
+    return text + "\n]}";
+}
+
+struct BadCase {
+    std::string text;
+    std::string fragment;
+    friend void PrintTo(const BadCase& c, std::ostream* os) { *os << c.fragment; }
+};
+
+class ScenarioReject : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(ScenarioReject, SaysWhereAndWhat) {
+    const BadCase& c = GetParam();
+    try {
+        ScenarioParser::ParseText(c.text, "bad.json");
+        FAIL() << "accepted:\n" << c.text;
+    } catch (const ScenarioError& e) {
+        EXPECT_THAT(e.what(), HasSubstr(c.fragment)) << c.text;
+    }
+}
+
+const std::string kOk = R"({"frames": 1})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Document, ScenarioReject,
+    ::testing::Values(
+        BadCase{"{\"name\": \"t\",\n  \"steps\": [\n    {\"frames\": 1},\n  ]\n}",
+                "bad.json:4:3: invalid JSON at byte 49: syntax error"},
+        BadCase{"", "bad.json:1:1: invalid JSON"},
+        BadCase{"{\"name\": \"t\", \"steps\": [{\"frames\": 1}]} x", "invalid JSON"},
+        BadCase{"[1]", "bad.json: must hold one object, got [1]"},
+        BadCase{"{\"name\": \"t\",\n\"descripton\": \"\", \"steps\": []}",
+                "bad.json:2: unknown key \"descripton\" (known: name, prefs,"},
+        BadCase{R"({"steps": [{"frames": 1}]})", "bad.json: needs \"name\""},
+        BadCase{R"({"name": 5, "steps": []})", "\"name\" must be a non-empty text, got 5"},
+        BadCase{R"({"name": "t"})", "needs \"steps\""},
+        BadCase{R"({"name": "t", "steps": []})", "\"steps\" must be a non-empty list, got []"},
+        BadCase{R"({"name": "t", "steps": {}})", "\"steps\" must be a non-empty list"},
+        BadCase{"{\"name\": \"t\", \"steps\": [{\"frames\": 1}],\n\"name\": \"u\"}",
+                "bad.json:1: duplicate key \"name\""},
+        BadCase{"{\"name\": \"t\",\n\"prefs\": {\"Bike\": 1.5}, \"steps\": [{\"frames\": 1}]}",
+                "bad.json:2: \"prefs.Bike\" must be an integer or a text, got 1.5"},
+        BadCase{R"({"name": "t", "prefs": {"Bike": 3000000000}, "steps": [{"frames": 1}]})",
+                "\"prefs.Bike\" must be an integer or a text"},
+        BadCase{R"({"name": "t", "prefs": {"A": 1, "A": 2}, "steps": [{"frames": 1}]})",
+                "duplicate key \"A\" in \"prefs\""},
+        BadCase{R"({"name": "t", "session": {"2x": 1}, "steps": [{"frames": 1}]})",
+                "\"session\": \"2x\" is not a field name"},
+        BadCase{R"({"name": "t", "ads": {"fill": true, "reward": true}, "steps": []})",
+                "\"ads\" needs \"latency\""},
+        BadCase{R"({"name": "t", "ads": {"fill": "yes", "reward": true, "latency": 1},
+                   "steps": []})",
+                "\"fill\" must be true or false, got \"yes\""},
+        BadCase{R"({"name": "t", "ads": {"fill": true, "reward": true, "latency": -1},
+                   "steps": []})",
+                "\"latency\" must be a number of seconds, 0 or more, got -1"},
+        BadCase{R"({"name": "t", "ads": {"fill": true, "reward": true, "latency": 1, "rate": 1},
+                   "steps": []})",
+                "unknown key \"rate\" in \"ads\""},
+        BadCase{R"({"name": "t", "start": "", "steps": []})",
+                "\"start\" must be a non-empty text, got \"\""}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ScenarioReject,
+    ::testing::Values(
+        BadCase{WithSteps({kOk, "5"}), "bad.json:4: step 2: must be an object with one verb"},
+        BadCase{WithSteps({"{}"}), "bad.json:3: step 1: is empty; a step needs one verb"},
+        BadCase{WithSteps({R"({"sleep": 2})"}), "step 1: unknown verb \"sleep\" (verbs: frames,"},
+        BadCase{WithSteps({R"({"wait": 1, "frames": 2})"}),
+                "step 1: has two verbs, \"wait\" and \"frames\""},
+        BadCase{WithSteps({kOk, kOk, R"({"wait": 1, "timeout": 3})"}),
+                "bad.json:5: step 3 (wait): unknown key \"timeout\" (this verb takes nothing"},
+        BadCase{WithSteps({kOk, R"({"expect": {"pref.A": 1, "pref.A": 2}})"}),
+                "bad.json:4: step 2: duplicate key \"pref.A\" in \"expect\""},
+        BadCase{WithSteps({R"({"wait": 1, "wait": 2})"}), "step 1: duplicate key \"wait\""},
+        BadCase{WithSteps({R"({"frames": 0})"}),
+                "step 1 (frames): \"frames\" must be a positive whole number, got 0"},
+        BadCase{WithSteps({R"({"frames": 1.5})"}), "\"frames\" must be a positive whole number"},
+        BadCase{WithSteps({R"({"wait": "2"})"}),
+                "step 1 (wait): \"wait\" must be a positive number, got \"2\""},
+        BadCase{WithSteps({R"({"realtime": -1})"}), "\"realtime\" must be a positive number"},
+        BadCase{WithSteps({R"({"load": ""})"}), "step 1 (load): \"load\" must be a non-empty"},
+        BadCase{WithSteps({R"({"call": "NLevelSelection"})"}),
+                "step 1 (call): \"call\" must be \"Type.Method\" or \"Type[i].Method\", got "
+                "\"NLevelSelection\""},
+        BadCase{WithSteps({R"({"call": "A.B.C"})"}), "\"call\" must be \"Type.Method\""},
+        BadCase{WithSteps({R"({"call": "pref.Save"})"}), "\"call\" must be \"Type.Method\""},
+        BadCase{WithSteps({R"({"call": "A[x].B"})"}), "expected an index at column 3"},
+        BadCase{WithSteps({R"({"call": "A.B", "arg": 1, "args": [1, 2]})"}),
+                "\"arg\" and \"args\" together"},
+        BadCase{WithSteps({R"({"call": "A.B", "arg": {"x": 1}})"}),
+                "\"arg\" must be a text, a number or a bool"},
+        BadCase{WithSteps({R"({"call": "A.B", "args": [1, null]})"}),
+                "\"args[1]\" must be a text, a number or a bool, got null"},
+        BadCase{WithSteps({R"({"call": "A.B", "to": 1})"}),
+                "unknown key \"to\" (this verb also takes \"arg\", \"args\")"},
+        BadCase{WithSteps({R"({"click": "Canvas//Play"})"}),
+                "step 1 (click): \"click\": object path \"Canvas//Play\": empty name at column 8"},
+        BadCase{WithSteps({R"({"set": {}})"}), "step 1 (set): \"set\" must not be empty"},
+        BadCase{WithSteps({R"({"set": {"scene": "x"}})"}), "\"scene\" cannot be set"},
+        BadCase{WithSteps({R"({"set": {"has.A": true}})"}), "\"has.A\" cannot be set"},
+        BadCase{WithSteps({R"({"set": {"time.time": 1}})"}), "\"time.time\" cannot be set"},
+        BadCase{WithSteps({R"({"set": {"journal": {}}})"}), "\"journal\" cannot be set"},
+        BadCase{WithSteps({R"({"set": {"pref.A": 1.5}})"}),
+                "\"pref.A\" must be an integer, a text or null (to delete it), got 1.5"},
+        BadCase{WithSteps({R"({"set": {"audio.volume": 2}})"}),
+                "\"audio.volume\" must be a number from 0 to 1, got 2"},
+        BadCase{WithSteps({R"({"set": {"time.timeScale": -1}})"}),
+                "\"time.timeScale\" must be a number, 0 or more, got -1"},
+        BadCase{WithSteps({R"({"set": {"NMainMenu..x": 1}})"}),
+                "step 1 (set): address \"NMainMenu..x\": expected a field name at column 11"},
+        BadCase{WithSteps({R"({"print": 5})"}), "\"print\" must be a non-empty text, got 5"},
+        BadCase{WithSteps({R"({"print": "obj:"})"}), "step 1 (print): address \"obj:\""},
+        BadCase{WithSteps({R"({"move": "pref.X", "to": [0, 0, 0]})"}),
+                "\"move\" must name an object (player, obj:Path or Type...), got \"pref.X\""},
+        BadCase{WithSteps({R"({"move": "player"})"}), "step 1 (move): needs \"to\""},
+        BadCase{WithSteps({R"({"move": "player", "to": [1, 2]})"}),
+                "\"to\" must be [x, y, z], got [1,2]"},
+        BadCase{WithSteps({R"({"move": "player", "to": [1, 2, "3"]})"}),
+                "\"to\" must be [x, y, z]"},
+        BadCase{WithSteps({R"({"move": "player", "to": "log"})"}),
+                "\"to\" must be [x, y, z] or the address of a position, got \"log\""},
+        BadCase{WithSteps({R"({"move": "player", "to": "obj:A//B"})"}),
+                "\"to\": address \"obj:A//B\": empty object name"},
+        BadCase{WithSteps({R"({"move": "player", "to": [0, 0, 0], "rotation": "up"})"}),
+                "\"rotation\" must be [x, y, z], got \"up\""},
+        BadCase{WithSteps({R"({"drive": {"throttle": 1}})"}), "step 1 (drive): needs \"seconds\""},
+        BadCase{WithSteps({R"({"drive": {"throttle": 2}, "seconds": 1})"}),
+                "\"throttle\" must be a number from -1 to 1, got 2"},
+        BadCase{WithSteps({R"({"drive": {"brake": -0.5}, "seconds": 1})"}),
+                "\"brake\" must be a number from 0 to 1, got -0.5"},
+        BadCase{WithSteps({R"({"drive": {"gas": 1}, "seconds": 1})"}),
+                "unknown key \"gas\" in \"drive\" (known: throttle, steer, brake, handbrake)"},
+        BadCase{WithSteps({R"({"drive": {"handbrake": "on"}, "seconds": 1})"}),
+                "\"handbrake\" must be a number from 0 to 1, got \"on\""},
+        BadCase{WithSteps({R"({"drive": 1, "seconds": 1})"}), "\"drive\" must be an object"},
+        BadCase{WithSteps({R"({"drive": {}, "seconds": 0})"}),
+                "\"seconds\" must be a positive number, got 0"},
+        BadCase{WithSteps({R"({"fly": {"lift": 1.5}, "seconds": 1})"}),
+                "step 1 (fly): \"lift\" must be a number from -1 to 1, got 1.5"},
+        BadCase{WithSteps({R"({"fly": {"throttle": 1}, "seconds": 1})"}),
+                "unknown key \"throttle\" in \"fly\""},
+        BadCase{WithSteps({R"({"autopilot": false, "timeout": 5})"}),
+                "step 1 (autopilot): \"autopilot\" must be true, got false"},
+        BadCase{WithSteps({R"({"autopilot": true})"}), "step 1 (autopilot): needs \"timeout\""},
+        BadCase{WithSteps({R"({"ads": {"fill": true, "latency": 1}})"}),
+                "step 1 (ads): \"ads\" needs \"reward\""},
+        BadCase{WithSteps({R"({"expect": {"has.X": 1}})"}),
+                "step 1 (expect): \"has.X\" must be true or false, got 1"},
+        BadCase{WithSteps({R"({"expect": {"log": 5}})"}), "\"log\" must be a text, got 5"},
+        BadCase{WithSteps({R"({"expect": {"nolog": null}})"}), "\"nolog\" must be a text"},
+        BadCase{WithSteps({R"({"expect": {"scene": 1}})"}), "\"scene\" must be a text"},
+        BadCase{WithSteps({R"({"expect": {"journal": "x"}})"}),
+                "\"journal\" must be an object of the members to find, got \"x\""},
+        BadCase{WithSteps({R"({"expect": {"journal": {}}})"}), "\"journal\" must be an object"},
+        BadCase{WithSteps({R"({"expect": {"pref.A": true}})"}),
+                "\"pref.A\" must be an integer, a text or null (absent), got true"},
+        BadCase{WithSteps({R"({"expect": {"time.timeScale": "0"}})"}),
+                "\"time.timeScale\" must be a number"},
+        BadCase{WithSteps({R"({"expect": []})"}), "\"expect\" must be an object, got []"},
+        BadCase{WithSteps({R"({"expect": {"pref.A": 1}, "timeout": 3})"}),
+                "step 1 (expect): unknown key \"timeout\""},
+        BadCase{WithSteps({kOk, R"({"until": {"pref.A": 1}})"}),
+                "bad.json:4: step 2 (until): needs \"timeout\""},
+        BadCase{WithSteps({R"({"until": {"pref.A": 1}, "timeout": 0})"}),
+                "step 1 (until): \"timeout\" must be a positive number, got 0"},
+        BadCase{WithSteps({R"({"until": {"time.speed": 1}, "timeout": 1})"}),
+                "step 1 (until): address \"time.speed\": unknown member \"speed\""}));
+
+}  // namespace
+}  // namespace quill
