@@ -29,6 +29,17 @@ void SceneLoader::Awake() {
     if (!loading_) ShowScreen(false);
 }
 
+void SceneLoader::Start() {
+    // Again for loaders whose screen was set after they were created.
+    if (!loading_) ShowScreen(false);
+}
+
+float SceneLoader::progress() const {
+    // Read straight from the load, so the value is current between frames too.
+    if (loading_ && op_) return std::clamp(op_->progress / 0.9f, 0.0f, 1.0f);
+    return progress_;
+}
+
 void SceneLoader::ShowScreen(bool on) {
     GameObject* screen = loadingScreen.get();
     if (!screen) return;
@@ -77,7 +88,6 @@ void SceneLoader::Update() {
         Finish(false);
         return;
     }
-    progress_ = std::clamp(op_->progress / 0.9f, 0.0f, 1.0f);
     if (op_->progress >= 0.9f &&
         Time::unscaledTime - startedAt_ + kTimeSlack >= double(minimumDisplayTime))
         op_->allowSceneActivation = true;

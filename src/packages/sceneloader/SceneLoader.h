@@ -32,13 +32,15 @@ public:
     void LoadScene(const std::string& name);
 
     bool isLoading() const { return loading_; }
-    // 0 when the load starts, 1 once the scene is read and only waits for activation.
-    float progress() const { return progress_; }
+    // 0 when the load starts, 1 once the scene is read and only waits for activation (and
+    // after a load; 0 after a failed one).
+    float progress() const;
     const std::string& loadingSceneName() const { return sceneName_; }
     // The description of the scene being loaded, from the settings.
     const std::string& loadingText() const { return loadingText_; }
 
     void Awake() override;
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
 
