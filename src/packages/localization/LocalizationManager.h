@@ -34,6 +34,7 @@ public:
     // The language `codeOrName` stands for: an exact code or name first ("pt-BR", "pt_br",
     // "English"), then one that differs only in region ("pt-BR" finds "pt", "PT" finds "pt-PT",
     // "English (Canada)" finds "English"). Disabled languages are skipped unless asked for.
+    // The pointer stays valid until Reset.
     static const Language* FindLanguage(const std::string& codeOrName,
                                         bool includeDisabled = false);
     static bool HasLanguage(const std::string& codeOrName) { return FindLanguage(codeOrName); }
