@@ -4,10 +4,13 @@
 
 #include <filesystem>
 
+#include "engine/core/Debug.h"
 #include "engine/scene/ContentLoader.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "packages/localization/LocalizationManager.h"
+#include "packages/sceneloader/SceneLoaderSettings.h"
 
 namespace quill::test {
 namespace {
@@ -63,6 +66,31 @@ TEST_F(ContentFiles, EveryTemplateLoads) {
             ADD_FAILURE() << e.what();
         }
     }
+}
+
+// Data assets are read with their owners' loaders, which log what they leave out.
+TEST_F(ContentFiles, DataAssetsLoadWithoutComplaint) {
+    std::vector<std::string> problems;
+    int cap = Debug::AddCapture([&](LogLevel l, const std::string& m) {
+        if (l != LogLevel::Info && m.rfind("PlayerPrefs:", 0) != 0) problems.push_back(m);
+    });
+    auto loader = SceneLoaderSettings::Load();
+    EXPECT_FALSE(loader.scenes.empty());
+    EXPECT_NE(loader.Find("GamePlay"), nullptr);
+
+    LocalizationManager::Reset();
+    LocalizationManager::Initialize();
+    ASSERT_FALSE(LocalizationManager::languages().empty());
+    for (const auto& lang : LocalizationManager::languages()) {
+        if (!lang.enabled) continue;
+        EXPECT_TRUE(LocalizationManager::SetCurrentLanguage(lang.code)) << lang.code;
+        EXPECT_TRUE(
+            fs::exists(ContentLoader::ContentRoot() / "localization" / (lang.code + ".json")))
+            << lang.code;
+    }
+    LocalizationManager::Reset();
+    Debug::RemoveCapture(cap);
+    EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
 }  // namespace
