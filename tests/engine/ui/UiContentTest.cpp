@@ -40,8 +40,11 @@ const char* kMenu = R"({"objects": [
         {"name": "Sound", "components": [
             {"type": "RectTransform", "fields": {"anchoredPosition": [0, -100]}},
             {"type": "Image"},
-            {"type": "Toggle", "fields": {"isOn": false, "onValueChanged": [
-                {"target": "Canvas", "component": "UiProbe", "method": "Flag"}]}}]}]}]}]})";
+            {"type": "Toggle", "fields": {"isOn": false, "graphic": "Canvas/Panel/Sound/Check",
+                                          "onValueChanged": [
+                {"target": "Canvas", "component": "UiProbe", "method": "Flag"}]}}],
+         "children": [{"name": "Check", "components": [{"type": "RectTransform"},
+                                                      {"type": "Image"}]}]}]}]}]})";
 
 GameObject* Load(const char* json) {
     auto roots = ContentLoader::Build("scenes/Menu.json", nlohmann::json::parse(json));
@@ -80,6 +83,9 @@ TEST_F(UiTestScene, ContentBuildsTheUiWithItsFieldNames) {
     next->CallMethod("Press");
     auto* sound = panel->Find("Sound")->gameObject()->GetComponent<Toggle>();
     EXPECT_EQ(Read(sound, "isOn").b, false);
+    // A reference to a Graphic field accepts the Image that is there.
+    EXPECT_EQ(sound->graphic.get(),
+              panel->Find("Sound/Check")->gameObject()->GetComponent<Image>());
     sound->CallMethod("Press");
     EXPECT_EQ(UiProbe::log(), (std::vector<std::string>{"Record:Next", "Flag:true"}));
     // Writing through reflection is what a scenario's "set" does.
