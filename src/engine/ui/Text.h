@@ -32,7 +32,7 @@ public:
     bool supportRichText = true;
 
     // Styled runs; untagged parts take this component's colour, size and font style. A colour
-    // tag replaces the colour, alpha included, as the drawer of the original engine does.
+    // tag replaces the colour, alpha included (fading the text colour leaves tagged runs alone).
     std::vector<RichText::Run> Runs() const;
     // The text as shown, without markup.
     std::string PlainText() const;
