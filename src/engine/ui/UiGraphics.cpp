@@ -1,0 +1,151 @@
+#include "engine/ui/UiGraphics.h"
+
+#include <algorithm>
+#include <functional>
+#include <unordered_map>
+
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Toggle.h"
+
+namespace quill {
+
+namespace {
+
+std::vector<Canvas*> RootCanvases() {
+    std::vector<Canvas*> roots;
+    for (Canvas* c : FindObjectsOfType<Canvas>())
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return roots;
+}
+
+// Every enabled graphic with a rectangle, in draw order.
+void Walk(const std::function<void(Graphic&, RectTransform&, const Canvas&)>& visit) {
+    for (Canvas* root : RootCanvases()) {
+        std::function<void(GameObject*)> go = [&](GameObject* g) {
+            if (g != root->gameObject())
+                if (auto* nested = g->GetComponent<Canvas>(); nested && !nested->enabled()) return;
+            auto* rt = g->GetComponent<RectTransform>();
+            for (auto& c : g->components()) {
+                auto* graphic = dynamic_cast<Graphic*>(c.get());
+                if (graphic && rt && graphic->alive() && graphic->enabled())
+                    visit(*graphic, *rt, *root);
+            }
+            for (Transform* child : g->transform()->children()) {
+                GameObject* cg = child->gameObject();
+                if (cg->alive() && cg->activeSelf()) go(cg);
+            }
+        };
+        go(root->gameObject());
+    }
+}
+
+// Controls change how their graphics look: tints by state, a toggle's check mark by its value.
+std::unordered_map<uint64_t, Color> Tints() {
+    std::unordered_map<uint64_t, Color> tints;
+    auto multiply = [&](const Graphic* g, Color c) {
+        if (!g) return;
+        auto [it, fresh] = tints.try_emplace(g->GetInstanceID(), Color::white());
+        it->second = it->second * c;
+    };
+    for (Canvas* root : RootCanvases()) {
+        for (Selectable* s : root->GetComponentsInChildren<Selectable>()) {
+            if (!s->enabled()) continue;
+            if (s->transition == Selectable::Transition::ColorTint)
+                multiply(s->targetGraphic.get(), s->CurrentTint());
+            if (auto* t = dynamic_cast<Toggle*>(s))
+                multiply(t->graphic.get(), Color{1, 1, 1, t->isOn() ? 1.0f : 0.0f});
+        }
+    }
+    return tints;
+}
+
+}  // namespace
+
+std::vector<UiGraphics::Item> UiGraphics::Collect() {
+    UpdateLayout();
+    auto tints = Tints();
+    std::vector<Item> items;
+    Walk([&](Graphic& g, RectTransform& rt, const Canvas& canvas) {
+        CanvasGroup::State groups = CanvasGroup::StateAt(g.gameObject());
+        if (groups.alpha <= 0) return;
+        Item it;
+        it.graphic = &g;
+        it.graphicId = g.GetInstanceID();
+        it.object = g.gameObject();
+        it.sortingOrder = canvas.sortingOrder;
+        auto corners = rt.GetWorldCorners();
+        for (int i = 0; i < 4; ++i) it.corners[i] = {corners[i].x, corners[i].y};
+        it.screenRect = rt.GetWorldRect();
+        it.groupAlpha = groups.alpha;
+        Color tint = Color::white();
+        if (auto t = tints.find(it.graphicId); t != tints.end()) tint = t->second;
+        auto finish = [&](Color c) {
+            c = c * tint;
+            c.a *= groups.alpha;
+            return c;
+        };
+        it.color = finish(g.color);
+        if (auto* image = dynamic_cast<Image*>(&g)) {
+            it.kind = Item::Kind::Image;
+            it.sprite = image->sprite;
+            it.imageType = image->type;
+            it.fillMethod = image->fillMethod;
+            it.fillAmount = image->fillAmount();
+            it.fillOrigin = image->fillOrigin;
+            it.fillClockwise = image->fillClockwise;
+            it.preserveAspect = image->preserveAspect;
+        } else if (auto* text = dynamic_cast<Text*>(&g)) {
+            it.kind = Item::Kind::Text;
+            it.runs = text->Runs();
+            for (auto& run : it.runs) run.style.color = finish(run.style.color);
+            it.alignment = text->alignment;
+            it.font = text->font;
+            it.pixelsPerUnit = Mathf::Abs(rt.transform()->lossyScale().y);
+        } else {
+            return;  // a graphic kind the drawer does not know
+        }
+        items.push_back(std::move(it));
+    });
+    return items;
+}
+
+std::vector<GameObject*> UiGraphics::RaycastAll(Vector2 screen) {
+    std::vector<GameObject*> hits;
+    Walk([&](Graphic& g, RectTransform& rt, const Canvas&) {
+        if (!g.raycastTarget || !CanvasGroup::StateAt(g.gameObject()).blocksRaycasts) return;
+        if (RectTransformUtility::RectangleContainsScreenPoint(&rt, screen))
+            hits.push_back(g.gameObject());
+    });
+    std::reverse(hits.begin(), hits.end());
+    hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
+    return hits;
+}
+
+GameObject* UiGraphics::Raycast(Vector2 screen) {
+    auto hits = RaycastAll(screen);
+    return hits.empty() ? nullptr : hits.front();
+}
+
+void UiGraphics::UpdateLayout() {
+    for (Canvas* root : RootCanvases()) {
+        root->ApplyToTransform();
+        for (RectTransform* rt : root->GetComponentsInChildren<RectTransform>())
+            rt->SyncWithTransform();
+    }
+}
+
+void UiGraphics::InstallFrameHook() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    World::Get().AddHook(World::Phase::Input, [] { UpdateLayout(); });
+}
+
+}  // namespace quill
