@@ -102,7 +102,15 @@ void ZeroVelocities(GameObject& go) {
 
 ScenarioExecutor::ScenarioExecutor(Runner& runner, Sink out, Sink err)
     : runner_(runner), resolver_(&runner.logLines()), out_(std::move(out)), err_(std::move(err)) {
-    if (!out_) out_ = [this](const std::string& line) { runner_.Say(line); };
+    if (!out_)
+        out_ = [this](const std::string& line) {
+            // --quiet keeps the failures: they are what a quiet run is for.
+            if (runner_.options().quiet && line.rfind("FAIL ", 0) == 0) {
+                std::cerr << line << "\n";
+            } else {
+                runner_.Say(line);
+            }
+        };
     if (!err_) err_ = [](const std::string& line) { std::cerr << "truckgame: " << line << "\n"; };
 }
 
@@ -428,7 +436,7 @@ std::string ScenarioExecutor::Click(const ScenarioStep& s) {
     const TypeInfo* button = TypeRegistry::Find("Button");
     if (!button) {
         auto& press = ScenarioHooks::Get().press;
-        if (!press) throw ScenarioFailure::NotBuilt("buttons");
+        if (!press) throw ScenarioFailure::NotBuilt("clicking buttons");
         if (!press(*go)) throw ScenarioFailure::Failed(Quoted(s.clickPath) + " has no button");
         return s.clickPath;
     }
