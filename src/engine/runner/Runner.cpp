@@ -59,6 +59,11 @@ double Runner::frameSeconds() const {
 }
 
 int Runner::Boot() {
+    if (int rc = Prepare(); rc != kExitOk) return rc;
+    return OpenFirstScene();
+}
+
+int Runner::Prepare() {
     Application::isHeadless = options_.headless;
     SceneManager::SetDeterministic(options_.headless);
     capture_ =
@@ -101,6 +106,15 @@ int Runner::Boot() {
         sceneListener_ = SceneManager::AddSceneLoadedListener([this](const Scene& s) {
             Say("frame " + std::to_string(Time::frameCount) + ": scene " + s.name);
         });
+    } catch (const ContentError& e) {
+        std::cerr << "truckgame: " << e.what() << "\n";
+        return kExitBadInput;
+    }
+    return kExitOk;
+}
+
+int Runner::OpenFirstScene() {
+    try {
         SceneManager::LoadSceneNow(SceneManager::buildList().front());
     } catch (const ContentError& e) {
         std::cerr << "truckgame: " << e.what() << "\n";
@@ -114,6 +128,9 @@ void Runner::Frame() {
 }
 
 int Runner::Run() {
+    // A scenario boots the runner itself: its prefs and settings go in before the first scene.
+    if (!options_.scenario.empty() && !options_.journal)
+        return RunScenario(*this, options_.scenario);
     if (int rc = Boot(); rc != kExitOk) return rc;
     if (options_.journal) {
         if (!journalPrinter()) {
@@ -122,7 +139,6 @@ int Runner::Run() {
         }
         return journalPrinter()(*this);
     }
-    if (!options_.scenario.empty()) return RunScenario(*this, options_.scenario);
     if (options_.autopilot) {
         std::cerr << "truckgame: the autopilot is not built yet\n";
         return kExitFailed;

@@ -20,6 +20,11 @@ public:
     // Start-up without the loop (tests and tools): data folder, store, seed, build list and the
     // first scene. Returns an exit status; kExitOk when ready.
     int Boot();
+    // Boot in two halves, for the scenario runner, which writes prefs, settings and the session
+    // in between so they are in place before the first scene wakes: Prepare does everything but
+    // the first scene, OpenFirstScene loads it.
+    int Prepare();
+    int OpenFirstScene();
     // One frame.
     void Frame();
     double frameSeconds() const;
