@@ -87,7 +87,7 @@ void AudioSource::PlayOneShot(AudioClipPtr oneShot, float volumeScale) {
     StartVoice(std::move(oneShot), volumeScale, false);
 }
 
-void AudioSource::PlayOneShot(const std::string& clipName) {
+void AudioSource::PlayOneShotNamed(const std::string& clipName) {
     AudioClipPtr c = AudioClip::Load(clipName);
     if (!c && !clipName.empty())
         Debug::LogWarning("AudioSource on '" + name() + "': no audio clip \"" + clipName + "\"");
@@ -166,8 +166,7 @@ Registration<AudioSource, Behaviour> audioSourceType("AudioSource", [](auto& t) 
     t.Method("Stop", &AudioSource::Stop);
     t.Method("Pause", &AudioSource::Pause);
     t.Method("UnPause", &AudioSource::UnPause);
-    t.Method("PlayOneShot",
-             static_cast<void (AudioSource::*)(const std::string&)>(&AudioSource::PlayOneShot));
+    t.Method("PlayOneShot", &AudioSource::PlayOneShotNamed);
 });
 }  // namespace
 

@@ -26,7 +26,8 @@ public:
 
     void Play();
     void PlayOneShot(AudioClipPtr oneShot, float volumeScale = 1);
-    void PlayOneShot(const std::string& clipName);  // for scene bindings
+    // By clip name: what scene bindings and the runner call as "PlayOneShot".
+    void PlayOneShotNamed(const std::string& clipName);
     void Stop();
     void Pause();
     void UnPause();
