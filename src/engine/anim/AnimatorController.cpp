@@ -140,10 +140,10 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::s
         if (!doc["parameters"].is_array()) Fail(file, "\"parameters\" must be a list");
         for (const json& j : doc["parameters"]) {
             std::string where = file + ": parameter";
-            OnlyKeys(j, {"name", "type", "default"}, where);
             Parameter p;
             p.name = Text(j, "name", where, true);
             where += " '" + p.name + "'";
+            OnlyKeys(j, {"name", "type", "default"}, where);
             p.type = ParamType(NameIndex(kParamTypes, Text(j, "type", where, true), "type", where));
             if (j.contains("default")) {
                 const json& d = j["default"];
@@ -164,10 +164,10 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::s
         Fail(file, "\"states\" must be a list");
     for (const json& j : doc["states"]) {
         std::string where = file + ": state";
-        OnlyKeys(j, {"name", "clip", "length", "speed", "loop", "events"}, where);
         State s;
         s.name = Text(j, "name", where, true);
         where += " '" + s.name + "'";
+        OnlyKeys(j, {"name", "clip", "length", "speed", "loop", "events"}, where);
         s.clip = Text(j, "clip", where, false);
         s.length = Number(j, "length", s.length, where);
         s.speed = Number(j, "speed", s.speed, where);
