@@ -1,5 +1,6 @@
 #include "engine/render/Material.h"
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -57,7 +58,8 @@ MaterialPtr Read(const std::string& name, const std::string& text) {
         if (k == "color") {
             std::optional<Color> c;
             if (v.is_string()) c = Color::FromHex(v.get<std::string>());
-            if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
+            if (v.is_array() && (v.size() == 3 || v.size() == 4) &&
+                std::all_of(v.begin(), v.end(), [](const json& x) { return x.is_number(); })) {
                 c = Color{v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
                           v.size() == 4 ? v[3].get<float>() : 1.0f};
             }

@@ -57,15 +57,20 @@ TEST_F(RenderTest, MaterialFilesAreReadAndUnknownNamesAreErrors) {
     EXPECT_EQ(dome->shader, "Unlit");
     EXPECT_EQ(Material::Load("Dome"), dome);
     EXPECT_THROW(Material::Load("Dmoe"), std::invalid_argument);
-    content.Write("resources/Materials/Bad.json", R"({"colour": "#336699"})");
-    try {
-        Material::Load("Bad");
-        FAIL() << "read a broken material";
-    } catch (const ContentError& e) {
-        EXPECT_NE(
-            std::string(e.what()).find("resources/Materials/Bad.json: unknown key \"colour\""),
-            std::string::npos)
-            << e.what();
+    const std::pair<const char*, const char*> bad[] = {
+        {R"({"colour": "#336699"})", "resources/Materials/Bad.json: unknown key \"colour\""},
+        {R"({"color": ["red", 0, 0]})", "\"color\" must be \"#RRGGBB\" or [r, g, b(, a)]"},
+        {R"({"renderQueue": 1.5})", "\"renderQueue\" must be an integer"},
+        {R"({"mainTextureOffset": [1]})", "\"mainTextureOffset\" must be [x, y]"},
+    };
+    for (auto [text, message] : bad) {
+        content.Write("resources/Materials/Bad.json", text);
+        try {
+            Material::Load("Bad");
+            ADD_FAILURE() << "read a broken material: " << text;
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+        }
     }
     Material::ClearCache();
 }
