@@ -1,0 +1,15 @@
+#pragma once
+#include "engine/scene/Component.h"
+
+namespace quill {
+
+// The ears of the scene (usually on the main camera). The statics are global: `volume` scales
+// every sound (a pause dialog sets it to 0), `pause` freezes every source that does not
+// ignore it. Both are read once per frame, so plain writes take effect.
+class AudioListener : public Behaviour {
+public:
+    static inline float volume = 1;
+    static inline bool pause = false;
+};
+
+}  // namespace quill

@@ -1,0 +1,29 @@
+#include "engine/render/NullRenderBackend.h"
+
+namespace quill {
+
+void NullRenderBackend::BeginFrame(int64_t frame) {
+    if (frames_.size() >= kKeptFrames) frames_.pop_front();
+    frames_.push_back({frame, {}});
+}
+
+void NullRenderBackend::Draw(const RenderView& v) {
+    if (frames_.empty()) frames_.push_back({});
+    ViewRecord r;
+    r.camera = v.camera;
+    r.cameraName = v.cameraName;
+    r.renderers = int(v.draws.size());
+    r.lines = int(v.lines.size());
+    r.clearFlags = v.clearFlags;
+    r.backgroundColor = v.backgroundColor;
+    r.farClipPlane = v.farClipPlane;
+    r.fog = v.fog;
+    r.skybox = v.skybox ? v.skybox->name : "";
+    frames_.back().views.push_back(std::move(r));
+}
+
+void NullRenderBackend::EndFrame() {
+    ++drawn_;
+}
+
+}  // namespace quill

@@ -1,0 +1,43 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/render/RenderBackend.h"
+
+namespace quill {
+
+class Camera;
+class Renderer;
+
+// Keeps the enabled cameras and renderers and, in the Render phase of every frame, gathers
+// one RenderView per enabled camera (in depth order, then enable order) for the backend.
+// A renderer is drawn by a camera whose culling mask holds its object's layer; a mesh needs a
+// MeshFilter with a mesh, a line at least two points.
+class RenderSystem {
+public:
+    static RenderSystem& Get();
+
+    RenderBackend& backend() { return *backend_; }
+    // Replaces the backend (the null recorder by default); returns the new one.
+    RenderBackend* SetBackend(std::unique_ptr<RenderBackend> backend);
+
+    void Add(Camera* camera);
+    void Remove(Camera* camera);
+    void Add(Renderer* renderer);
+    void Remove(Renderer* renderer);
+    std::vector<Camera*> cameras() const;
+    size_t rendererCount() const;
+
+    // What `camera` would draw now (the Render phase calls this for every camera).
+    RenderView BuildView(const Camera& camera) const;
+
+private:
+    RenderSystem();
+    void Render();
+
+    std::unique_ptr<RenderBackend> backend_;
+    std::vector<Camera*> cameras_;
+    std::vector<Renderer*> renderers_;
+};
+
+}  // namespace quill

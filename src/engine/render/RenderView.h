@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Matrix4x4.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderSettings.h"
+
+namespace quill {
+
+// Everything one camera draws in one frame, gathered by the engine so a backend never walks
+// the scene: the camera's matrices and clear, the scene's fog and sky, the meshes and lines.
+struct RenderView {
+    struct Draw {
+        uint64_t renderer = 0;
+        MeshPtr mesh;
+        Matrix4x4 model;
+        std::vector<MaterialPtr> materials;
+    };
+    struct Line {
+        uint64_t renderer = 0;
+        std::vector<Vector3> points;  // world space
+        float startWidth = 1, endWidth = 1;
+        Color startColor, endColor;
+        bool loop = false;
+        MaterialPtr material;
+    };
+
+    uint64_t camera = 0;
+    std::string cameraName;
+    Matrix4x4 view, projection;
+    int pixelWidth = 0, pixelHeight = 0;
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    Color backgroundColor;
+    float farClipPlane = 0;
+    bool fog = false;
+    Color fogColor;
+    float fogDensity = 0;
+    FogMode fogMode = FogMode::ExponentialSquared;
+    float fogStartDistance = 0, fogEndDistance = 0;
+    Color ambientLight;
+    MaterialPtr skybox;
+    std::vector<Draw> draws;  // in render-queue order
+    std::vector<Line> lines;
+};
+
+}  // namespace quill
