@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Rect.h"
 #include "engine/core/Vector2.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Component.h"
 
 namespace quill {
@@ -32,12 +33,9 @@ public:
     // Places the Transform of a root canvas on the screen (position, no rotation, scale).
     void ApplyToTransform() const;
 
-    // The screen the UI lays out on, in pixels; the window sets it, 1280x720 until then.
-    static Vector2 screenSize() { return screenSize_; }
+    // The screen the UI lays out on, in pixels: the one `Screen` holds for cameras too.
+    static Vector2 screenSize() { return {float(Screen::width), float(Screen::height)}; }
     static void SetScreenSize(Vector2 size);
-
-private:
-    static inline Vector2 screenSize_{1280, 720};
 };
 
 }  // namespace quill
