@@ -273,6 +273,12 @@ struct PhysicsWorld::State {
                                      c & kFreezePositionZ ? 0 : 1));
         rb.setAngularFactor(btVector3(c & kFreezeRotationX ? 0 : 1, c & kFreezeRotationY ? 0 : 1,
                                       c & kFreezeRotationZ ? 0 : 1));
+        // Bullet's gyroscopic term ignores the angular factor; a frozen axis would still turn.
+        if (c & kFreezeRotation) {
+            rb.setFlags(rb.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+        } else {
+            rb.setFlags(rb.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+        }
         if (NeverSleeps(b)) {
             rb.forceActivationState(DISABLE_DEACTIVATION);
         } else if (rb.getActivationState() == DISABLE_DEACTIVATION) {
@@ -594,7 +600,7 @@ struct PhysicsWorld::State {
                 manifolds.resize(0);
                 pair->m_algorithm->getAllContactManifolds(manifolds);
                 for (int m = 0; m < manifolds.size(); ++m) {
-                    const btPersistentManifold* manifold = manifolds[m];
+                    btPersistentManifold* manifold = manifolds[m];
                     const bool ghostFirst = manifold->getBody0() == ghost;
                     for (int p = 0; p < manifold->getNumContacts(); ++p) {
                         const btManifoldPoint& pt = manifold->getContactPoint(p);
@@ -605,6 +611,10 @@ struct PhysicsWorld::State {
                         candidates.push_back(
                             {ContactTracker::Key(g->id, c->id), pt.getDistance(), 0});
                     }
+                    // Nothing pushes a trigger's shapes apart, so a cached point from the way in
+                    // can stay deep forever while the shapes move along its normal. Start every
+                    // step from the points found in it.
+                    manifold->clearManifold();
                 }
             }
         }
