@@ -269,9 +269,6 @@ void WheelSolver::Step(BodyRecord& body, const Context& ctx) {
                 }
             }
         }
-        rb.setLinearVelocity(rb.getLinearVelocity() - pendingLinear * rb.getLinearFactor());
-        rb.setAngularVelocity(rb.getAngularVelocity() - pendingAngular * rb.getAngularFactor());
-
         for (Contact& c : contacts_) {
             if (c.ground) {
                 c.ground->applyImpulse(-(c.side * c.sideImpulse + c.forward * c.forwardImpulse),
@@ -294,6 +291,9 @@ void WheelSolver::Step(BodyRecord& body, const Context& ctx) {
                 (w.omega * d.radius - vForward) / std::max(std::fabs(vForward), 1.0f);
             w.spinAngle = std::fmod(w.spinAngle + w.omega * dt, kTwoPi);
         }
+        // Spin and slip above were read with the step's pending velocity still in.
+        rb.setLinearVelocity(rb.getLinearVelocity() - pendingLinear * rb.getLinearFactor());
+        rb.setAngularVelocity(rb.getAngularVelocity() - pendingAngular * rb.getAngularFactor());
     }
 }
 
