@@ -105,13 +105,12 @@ void WheelSolver::ComputeSprungMasses(BodyRecord& body) {
     if (!solve(true, true, m) && !solve(true, false, m) && !solve(false, true, m)) {
         m.assign(n, mass / n);
     }
-    float sum = 0;
-    for (float& v : m) {
-        v = std::max(v, 0.0f);
-        sum += v;
-    }
-    for (std::size_t i = 0; i < n; ++i)
-        wheels[i]->sprungMass = sum > 0 ? m[i] * mass / sum : mass / n;
+    // A centre of mass outside the wheels (a semi-trailer resting on its hitch) would need
+    // negative shares: then every wheel takes an even share and the rest is left to whatever
+    // else holds the body up.
+    bool negative = false;
+    for (float v : m) negative = negative || v < 0;
+    for (std::size_t i = 0; i < n; ++i) wheels[i]->sprungMass = negative ? mass / n : m[i];
 }
 
 void WheelSolver::Step(BodyRecord& body, const Context& ctx) {

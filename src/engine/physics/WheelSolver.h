@@ -25,7 +25,7 @@ public:
     };
 
     // Shares the body's mass between its enabled wheels so that their weighted positions
-    // balance at the centre of mass (least-squares when they cannot).
+    // balance at the centre of mass (evenly when that would take negative shares).
     static void ComputeSprungMasses(BodyRecord& body);
     void Step(BodyRecord& body, const Context& context);
     // Wheel centre and rotation (steer, then spin) in world space.
