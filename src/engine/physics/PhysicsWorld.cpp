@@ -559,7 +559,10 @@ struct PhysicsWorld::State {
         j.inWorld = want;
     }
 
-    void Connect(JointRecord& j, BodyRecord* connected) {
+    // `keepWorldFrame`: the old connected body is going away; hold the joint where its
+    // connected frame is now instead of re-placing it.
+    void Connect(JointRecord& j, BodyRecord* connected, bool keepWorldFrame = false) {
+        if (keepWorldFrame) j.frameInConnected = ObjectPoseOf(j.connected) * j.frameInConnected;
         if (j.inWorld) {
             world->removeConstraint(j.constraint.get());
             j.inWorld = false;
@@ -568,7 +571,7 @@ struct PhysicsWorld::State {
         j.connected = connected;
         j.desc.connectedBody = connected ? connected->id : kNoId;
         if (connected) connected->joints.push_back(&j);
-        ComputeConnectedFrame(j);
+        if (!keepWorldFrame) ComputeConnectedFrame(j);
         BuildConstraint(j);
         UpdateJointPresence(j);
     }
@@ -620,7 +623,9 @@ struct PhysicsWorld::State {
         }
         triggerPairs.Update(candidates);
         for (const auto& c : triggerPairs.Entered()) Queue(EventKind::TriggerEnter, c.key);
-        for (const auto& c : triggerPairs.Stayed()) Queue(EventKind::TriggerStay, c.key);
+        for (const auto& c : triggerPairs.Stayed()) {
+            if (AnyAwake(c.key)) Queue(EventKind::TriggerStay, c.key);
+        }
         for (std::uint64_t key : triggerPairs.Exited()) Queue(EventKind::TriggerExit, key);
     }
 
@@ -653,11 +658,20 @@ struct PhysicsWorld::State {
             Queue(EventKind::CollisionEnter, c.key, &details[c.detail], true);
         }
         for (const auto& c : collisionPairs.Stayed()) {
-            Queue(EventKind::CollisionStay, c.key, &details[c.detail], false);
+            if (AnyAwake(c.key)) Queue(EventKind::CollisionStay, c.key, &details[c.detail], false);
         }
         for (std::uint64_t key : collisionPairs.Exited()) {
             Queue(EventKind::CollisionExit, key, nullptr, false);
         }
+    }
+
+    // Stay calls are for pairs where something is moving: not between sleeping bodies.
+    bool AnyAwake(std::uint64_t key) const {
+        for (ColliderId id : {ContactTracker::First(key), ContactTracker::Second(key)}) {
+            const ColliderRecord* c = colliders.Get(id);
+            if (c && c->body && c->body->rb->getActivationState() != ISLAND_SLEEPING) return true;
+        }
+        return false;
     }
 
     void Queue(EventKind kind, std::uint64_t key, const ContactDetail* detail = nullptr,
@@ -830,7 +844,7 @@ void PhysicsWorld::DestroyBody(BodyId id) {
         if (j->body == &b) {
             s.DestroyJoint(*j);
         } else {
-            s.Connect(*j, nullptr);
+            s.Connect(*j, nullptr, true);
         }
     }
     for (WheelRecord* w : b.wheels) s.wheels.Remove(w->id);
