@@ -313,13 +313,12 @@ struct PhysicsWorld::State {
         return parts;
     }
 
+    // A teleport: no interpolation across it, no velocity derived from it.
     void SetComTransform(BodyRecord& b, const btTransform& t) {
-        const bool keepGiven = b.rb->getWorldTransform() == b.givenTransform;
         b.rb->setWorldTransform(t);
         b.rb->setInterpolationWorldTransform(t);
         b.rb->updateInertiaTensor();
         b.previous = t;
-        if (keepGiven) b.givenTransform = t;
     }
 
     // After the solids, the mass or the centre of mass changed: new shape, inertia and joint
