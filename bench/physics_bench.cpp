@@ -39,7 +39,7 @@ struct Axle {
     bool driven, steered;
 };
 
-struct Spec {
+struct Layout {
     float mass;
     btVector3 com;
     std::vector<BoxPart> boxes;
@@ -48,7 +48,7 @@ struct Spec {
     float rideHeight;
 };
 
-Spec Car() {
+Layout Car() {
     return {1500,
             {0, -0.3f, 0},
             {{{1.8f, 0.8f, 4.2f}, {0, 0, 0}}},
@@ -60,7 +60,7 @@ Spec Car() {
             0.6f};
 }
 
-Spec Truck() {
+Layout Truck() {
     return {8000,
             {0, -0.2f, 0.3f},
             {{{2.4f, 1.2f, 6.0f}, {0, 0, 0}}, {{2.4f, 1.4f, 1.6f}, {0, 1.3f, 2.2f}}},
@@ -74,7 +74,7 @@ Spec Truck() {
             0.95f};
 }
 
-Spec Trailer() {
+Layout Trailer() {
     return {6000,
             {0, -0.5f, 0},
             {{{2.4f, 1.6f, 8.0f}, {0, 0, 0}}},
@@ -101,7 +101,7 @@ struct OurVehicle {
     std::vector<Axle> axleOf;
 };
 
-OurVehicle BuildOurs(PhysicsWorld& world, const Spec& s, float x, float z) {
+OurVehicle BuildOurs(PhysicsWorld& world, const Layout& s, float x, float z) {
     quill::BodyDesc b;
     b.mass = s.mass;
     b.autoCenterOfMass = false;
@@ -271,7 +271,7 @@ struct BareScene {
         world.removeRigidBody(&ground);
     }
 
-    BareVehicle* Add(const Spec& s, float x, float z) {
+    BareVehicle* Add(const Layout& s, float x, float z) {
         auto v = std::make_unique<BareVehicle>();
         v->com = s.com;
         v->shape = std::make_unique<btCompoundShape>(false);

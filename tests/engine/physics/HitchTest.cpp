@@ -36,14 +36,14 @@ TEST_P(HitchBend, TrailerFollowsRoundANinetyDegreeBend) {
     const BendCase& c = GetParam();
     PhysicsWorld world;
     AddGround(world);
-    const Vehicle truck = BuildVehicle(world, TruckSpec(), 0, 0);
-    VehicleSpec trailerSpec = TrailerSpec();
+    const Vehicle truck = BuildVehicle(world, TruckLayout(), 0, 0);
+    VehicleLayout trailerLayout = TrailerLayout();
     // A heavier load gets springs stiffened to match, as a real trailer would.
-    const float load = c.trailerMass / trailerSpec.mass;
-    trailerSpec.mass = c.trailerMass;
-    trailerSpec.wheel.spring *= load;
-    trailerSpec.wheel.damper *= load;
-    const Vehicle trailer = BuildVehicle(world, trailerSpec, 0, -1.8f - 3.6f);
+    const float load = c.trailerMass / trailerLayout.mass;
+    trailerLayout.mass = c.trailerMass;
+    trailerLayout.wheel.spring *= load;
+    trailerLayout.wheel.damper *= load;
+    const Vehicle trailer = BuildVehicle(world, trailerLayout, 0, -1.8f - 3.6f);
     const JointId hitch = Hitch(world, truck, trailer);
 
     const float start = Heading(world.GetRotation(truck.body));

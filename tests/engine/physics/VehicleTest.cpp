@@ -18,14 +18,14 @@ TEST_P(SuspensionRest, SettlesAtTheTargetWithoutJitter) {
     const RestCase& c = GetParam();
     PhysicsWorld world;
     AddGround(world);
-    VehicleSpec spec = CarSpec();
-    spec.wheel.targetPosition = c.targetPosition;
-    spec.wheel.spring = c.spring;
-    const Vehicle car = BuildVehicle(world, spec, 0, 0);
+    VehicleLayout layout = CarLayout();
+    layout.wheel.targetPosition = c.targetPosition;
+    layout.wheel.spring = c.spring;
+    const Vehicle car = BuildVehicle(world, layout, 0, 0);
     StepN(world, 150);
-    const float attach = spec.axles[0].y;
-    const float rest = c.targetPosition * spec.wheel.suspensionDistance;
-    EXPECT_NEAR(world.GetPosition(car.body).y, -attach + rest + spec.wheel.radius, 0.01f);
+    const float attach = layout.axles[0].y;
+    const float rest = c.targetPosition * layout.wheel.suspensionDistance;
+    EXPECT_NEAR(world.GetPosition(car.body).y, -attach + rest + layout.wheel.radius, 0.01f);
     float sprung = 0;
     for (WheelId w : car.wheels) {
         sprung += world.GetSprungMass(w);
@@ -33,7 +33,7 @@ TEST_P(SuspensionRest, SettlesAtTheTargetWithoutJitter) {
         ASSERT_TRUE(world.GetGroundHit(w, hit));
         EXPECT_NEAR(hit.force, world.GetSprungMass(w) * 9.81f, 0.02f * hit.force);
     }
-    EXPECT_NEAR(sprung, spec.mass, 1e-2f);
+    EXPECT_NEAR(sprung, layout.mass, 1e-2f);
     // At rest means at rest: nothing left moving, step after step.
     for (int i = 0; i < 50; ++i) {
         world.Step(kStep);
@@ -49,8 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Springs, SuspensionRest,
 TEST(Vehicle, AcceleratesWithMotorTorque) {
     PhysicsWorld world;
     AddGround(world);
-    const VehicleSpec spec = CarSpec();
-    const Vehicle car = BuildVehicle(world, spec, 0, 0);
+    const VehicleLayout layout = CarLayout();
+    const Vehicle car = BuildVehicle(world, layout, 0, 0);
     StepN(world, 50);
     const float torque = 600;
     Drive(world, car, torque, 0, 0);
@@ -59,11 +59,11 @@ TEST(Vehicle, AcceleratesWithMotorTorque) {
     const float seconds = 3;
     StepN(world, int(seconds / kStep));
     // Grip is ample, so the motor's force all goes into the mass.
-    const float expected = torque * driven / spec.wheel.radius / spec.mass * seconds;
+    const float expected = torque * driven / layout.wheel.radius / layout.mass * seconds;
     const float speed = ForwardSpeed(world, car);
     EXPECT_NEAR(speed, expected, 0.05f * expected);
     EXPECT_NEAR(world.GetPosition(car.body).x, 0.0f, 0.01f);  // straight
-    const float rpm = speed / (2 * 3.14159265f * spec.wheel.radius) * 60;
+    const float rpm = speed / (2 * 3.14159265f * layout.wheel.radius) * 60;
     EXPECT_NEAR(world.GetRpm(car.wheels[0]), rpm, 0.02f * rpm);
 }
 
@@ -73,7 +73,7 @@ TEST_P(Steering, TurnsTheWayTheWheelsPoint) {
     const float steer = GetParam();
     PhysicsWorld world;
     AddGround(world);
-    const Vehicle car = BuildVehicle(world, CarSpec(), 0, 0);
+    const Vehicle car = BuildVehicle(world, CarLayout(), 0, 0);
     StepN(world, 25);
     Drive(world, car, 500, 0, 0);
     while (ForwardSpeed(world, car) < 8) world.Step(kStep);
@@ -100,7 +100,7 @@ TEST(Vehicle, BrakeStopsAndHolds) {
         ColliderDesc ground = Box(V(400, 2, 400), V(0, -1, 0));
         ground.rotation = AxisAngle(V(1, 0, 0), -c.slopeDegrees);  // rising towards +z
         world.CreateCollider(ground);
-        const Vehicle car = BuildVehicle(world, CarSpec(), 0, 0, 0, 0.5f);
+        const Vehicle car = BuildVehicle(world, CarLayout(), 0, 0, 0, 0.5f);
         StepN(world, 50);
         Drive(world, car, 800, 0, 0);
         while (ForwardSpeed(world, car) < 10) world.Step(kStep);
@@ -135,9 +135,9 @@ TEST_P(WheelOffGround, ReportsNoHit) {
     // Ground ends at x = 0.5: the car's left wheels (x = -0.8) hang over the edge there.
     const float edge = c.how == OffGround::OverTheEdge ? 0.5f : 100.0f;
     const ColliderId ground = world.CreateCollider(Box(V(200, 2, 200), V(edge - 100, -1, 0)));
-    const VehicleSpec spec = CarSpec();
-    const Vehicle car = BuildVehicle(world, spec, c.how == OffGround::OverTheEdge ? -0.3f : 0.0f, 0,
-                                     0, c.how == OffGround::Lifted ? 3.0f : 0.0f);
+    const VehicleLayout layout = CarLayout();
+    const Vehicle car = BuildVehicle(world, layout, c.how == OffGround::OverTheEdge ? -0.3f : 0.0f,
+                                     0, 0, c.how == OffGround::Lifted ? 3.0f : 0.0f);
     if (c.how == OffGround::Disabled) world.SetWheelEnabled(car.wheels[0], false);
     world.SetBodyTags(car.body, 1, nullptr);
     if (c.how != OffGround::Lifted) {
