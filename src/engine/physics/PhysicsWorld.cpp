@@ -742,7 +742,9 @@ void PhysicsWorld::Step(float dt) {
     s.bodies.ForEach([&](BodyId, BodyRecord& b) {
         if (!b.inWorld) return;
         b.preStepVelocity = b.rb->getLinearVelocity();
-        if (b.desc.interpolate) b.previous = b.rb->getWorldTransform();
+        // Bullet's interpolation transform is where the body was after the last step (for a
+        // kinematic body, before the move it was given since).
+        if (b.desc.interpolate) b.previous = b.rb->getInterpolationWorldTransform();
         for (ColliderRecord* t : b.triggers) {
             if (t->inWorld) t->object->setWorldTransform(State::ObjectPose(b) * t->local);
         }
