@@ -288,6 +288,25 @@ INSTANTIATE_TEST_SUITE_P(Signals, GracefulStop, ::testing::Values(SIGTERM, SIGIN
                              return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT");
                          });
 
+TEST(PublisherApiServerStart, TheSampleTablesLoadAndServeTheTenSwitches) {
+    const std::filesystem::path sample =
+        std::filesystem::path(QUILL_TEST_DIR) / ".." / "apps" / "publisher-api-server" / "sample";
+    ApiTestKit kit;
+    kit.Start({"--config", (sample / "config.json").string(), "--tune",
+               (sample / "tune.json").string(), "--funnels", (sample / "funnels.json").string()},
+              false);
+    ASSERT_GT(kit.port(), 0) << kit.Log();
+    const std::string address = kit.Base() + kAbtests;
+    auto r = httplib::Client("127.0.0.1", kit.port())
+                 .Get(kAbtests, {{"Authorization", ApiTestKit::Authorization("HMAC", address)}});
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->status, 200);
+    const auto entries = nlohmann::json::parse(r->body);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]["type"], "CONFIG");
+    EXPECT_EQ(entries[0]["params"].size(), 10u);
+}
+
 TEST(PublisherApiServerStart, RefusesBadSettingsNamingFileAndField) {
     struct Row {
         const char* name;
