@@ -134,7 +134,9 @@ void BM_TenRoundTrips(benchmark::State& state) {
         int answered = 0;
         for (int i = 0; i < 10; ++i)
             client.Get(server.Url(), [&](const HttpResponse&) { ++answered; });
-        for (int i = 0; i < 100000 && answered < 10; ++i, ++frames) World::Get().Tick(kFrame);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (; answered < 10 && std::chrono::steady_clock::now() < giveUp; ++frames)
+            World::Get().Tick(kFrame);
         if (answered < 10) {
             state.SkipWithError("answers missing");
             break;
