@@ -28,6 +28,8 @@ protected:
         World::Get().Reset();
         PlayerPrefs::DeleteAll();
         savedHooks_ = ScenarioHooks::Get();
+        // The runner on its own: no game, kit or service has filled a slot.
+        ScenarioHooks::Get() = ScenarioHooks{};
         ScenarioProbe::presses = 0;
 
         GameObject* keeper = GameObject::Create("Keeper");

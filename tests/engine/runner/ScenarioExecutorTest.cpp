@@ -47,6 +47,8 @@ class ScenarioExecutorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = ScenarioHooks::Get();
+        // The runner on its own: no game, kit or service has filled a slot.
+        ScenarioHooks::Get() = ScenarioHooks{};
         char tmpl[] = "/tmp/quill-scenario-test-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir_ = tmpl;
