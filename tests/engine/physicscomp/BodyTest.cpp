@@ -96,6 +96,27 @@ INSTANTIATE_TEST_SUITE_P(
         Push{"MovePosition", [](Rigidbody& r, const Vector3& p) { r.MovePosition(p); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Move* go to the body at the next step and reach the Transform after it, kinematic or not.
+TEST_F(PhysicsScene, MovesArriveAfterTheStep) {
+    for (bool kinematic : {true, false}) {
+        SCOPED_TRACE(kinematic ? "kinematic" : "dynamic");
+        GameObject* go = Make("Mover", {0, 0, 0});
+        Box(go, {1, 1, 1});
+        Rigidbody* body = Body(go, kinematic, false);
+        const Vector3 to{1, 2, 3};
+        const Quaternion turn = Quaternion::Euler(0, 30, 0);
+        body->MovePosition(to);
+        body->MoveRotation(turn);
+        EXPECT_EQ(go->transform()->position(), Vector3::zero());
+        Frames(1);
+        EXPECT_EQ(go->transform()->position(), to);
+        EXPECT_LT(Quaternion::Angle(go->transform()->rotation(), turn), 0.01f);
+        EXPECT_EQ(body->position(), to);
+        Destroy(go);
+        Frames(1);
+    }
+}
+
 TEST_F(PhysicsScene, CodeTeleportsADynamicBodyKeepingItsVelocity) {
     GameObject* puck = Make("Puck", {0, 0, 0});
     Ball(puck, 0.5f);
