@@ -1033,6 +1033,14 @@ void PhysicsWorld::WakeUp(BodyId id) {
     s_->TouchBody(s_->Body(id, "WakeUp"));
 }
 
+void PhysicsWorld::Sleep(BodyId id) {
+    btRigidBody& rb = *s_->Body(id, "Sleep").rb;
+    if (rb.isStaticOrKinematicObject() || rb.getActivationState() == DISABLE_DEACTIVATION) return;
+    rb.setLinearVelocity(btVector3(0, 0, 0));
+    rb.setAngularVelocity(btVector3(0, 0, 0));
+    rb.setActivationState(ISLAND_SLEEPING);
+}
+
 float PhysicsWorld::GetMass(BodyId id) const {
     return s_->Body(id, "GetMass").desc.mass;
 }

@@ -79,6 +79,9 @@ public:
     void AddTorque(BodyId body, const Vector3& torque, ForceMode mode = ForceMode::Force);
     bool IsSleeping(BodyId body) const;
     void WakeUp(BodyId body);
+    // Stops the body and puts it to rest until something touches or wakes it; kinematic bodies
+    // and those that never sleep are left alone.
+    void Sleep(BodyId body);
 
     float GetMass(BodyId body) const;
     void SetMass(BodyId body, float mass);
