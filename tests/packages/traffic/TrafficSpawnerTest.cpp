@@ -5,6 +5,7 @@
 
 #include "TrafficScene.h"
 #include "engine/core/Debug.h"
+#include "engine/scene/Resources.h"
 #include "packages/traffic/TrafficSpawner.h"
 
 namespace quill {
@@ -33,7 +34,10 @@ protected:
         spawner->despawnRadius = 160;
         spawner->spawnClearance = 12;
     }
-    void TearDown() override { World::Get().Reset(); }
+    void TearDown() override {
+        Resources::Clear();
+        World::Get().Reset();
+    }
 
     void Start() { spawner->gameObject()->SetActive(true); }
     // A ring road of side 200 around `centre` (its points 100..141 m from the centre).
@@ -198,6 +202,31 @@ TEST_F(TrafficSpawnerTest, ACarAtADeadEndGoesBackToThePool) {
     Simulate(20);
     EXPECT_EQ(spawner->activeCount(), 0);
     EXPECT_EQ(spawner->pooledCount(), 1);
+}
+
+TEST_F(TrafficSpawnerTest, DrivesTheShippedTemplates) {
+    Ring("Home", {0, 0, 0});
+    spawner->carTemplates.clear();
+    for (const char* path : {"Traffic/TrafficCar1", "Traffic/TrafficCar2", "Traffic/TrafficCar3"}) {
+        GameObject* t = Resources::Load(path);
+        ASSERT_NE(t, nullptr) << path;
+        spawner->carTemplates.push_back(t);
+    }
+    std::vector<std::string> complaints;
+    int capture = Debug::AddCapture([&](LogLevel level, const std::string& line) {
+        if (level != LogLevel::Info) complaints.push_back(line);
+    });
+    Start();
+    Simulate(5);
+    Debug::RemoveCapture(capture);
+    EXPECT_TRUE(complaints.empty()) << complaints.front();
+    EXPECT_EQ(spawner->activeCount(), spawner->maxCars);
+    for (TrafficCar* car : spawner->cars()) {
+        auto* body = car->GetComponent<Rigidbody>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_TRUE(body->isKinematic());
+        EXPECT_GT(car->speed(), 0.0f) << car->gameObject()->name;
+    }
 }
 
 TEST_F(TrafficSpawnerTest, ATemplateWithoutACarIsReportedOnce) {
