@@ -227,12 +227,13 @@ void TrafficCar::FixedUpdate() {
     if (TrafficWaypoint* f = from_.get(); f && f->speedLimit > 0)
         limit = std::min(limit, f->speedLimit);
     const float dt = Time::fixedDeltaTime;
+    const float b = std::max(braking, 0.1f);
     float free = FreeDistance(pos, ahead, limit);
-    float wanted = std::min(limit, std::sqrt(2 * std::max(braking, 0.1f) * free));
+    float wanted = std::min(limit, std::sqrt(2 * b * free));
     if (speed_ < wanted)
         speed_ = std::min(wanted, speed_ + acceleration * dt);
     else
-        speed_ = std::max(wanted, speed_ - 2 * braking * dt);
+        speed_ = std::max(wanted, speed_ - 2 * b * dt);
     float move = speed_ * dt;
     if (move > free) {
         move = free;
