@@ -10,6 +10,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/net/HttpClient.h"
 #include "engine/runner/ScenarioExecutor.h"
 #include "engine/scene/ContentLoader.h"
 #include "engine/scene/SceneManager.h"
@@ -39,6 +40,8 @@ void Runner::SetJournalPrinter(Hook printer) {
 Runner::Runner(RunOptions options) : options_(std::move(options)) {}
 
 Runner::~Runner() {
+    // Requests still out end as cancelled while the game they answer is still there.
+    HttpClient::Main().Shutdown();
     if (capture_) Debug::RemoveCapture(capture_);
     if (sceneListener_) SceneManager::RemoveSceneLoadedListener(sceneListener_);
     World::Get().Reset();
@@ -131,6 +134,8 @@ int Runner::Run() {
     // A scenario boots the runner itself: its prefs and settings go in before the first scene.
     if (!options_.scenario.empty() && !options_.journal)
         return RunScenario(*this, options_.scenario);
+    // The journal printout is the only thing on stdout, so it can be piped.
+    if (options_.journal) options_.quiet = true;
     if (int rc = Boot(); rc != kExitOk) return rc;
     if (options_.journal) {
         if (!journalPrinter()) {

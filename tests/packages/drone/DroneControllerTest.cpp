@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/runner/ScenarioHooks.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "packages/drone/DroneController.h"
@@ -258,6 +259,26 @@ TEST_F(DroneTest, ActivationIsAnnouncedEachTime) {
     heli->SetActive(false);
     heli->SetActive(true);
     EXPECT_EQ(calls, 2);
+}
+
+}  // namespace
+}  // namespace quill
+
+namespace quill {
+namespace {
+
+// The scenario "fly" step holds the helicopter's inputs, then lets go.
+TEST_F(DroneTest, ScenarioFlyStepHoldsTheInputsThenLetsGo) {
+    ASSERT_TRUE(ScenarioHooks::Get().fly);
+    ScenarioHooks::Get().fly({0, 0, 0, 1});
+    EXPECT_TRUE(drone->scripted());
+    Run(2);
+    EXPECT_GT(position().y, kStart.y + 5);
+    ScenarioHooks::Get().fly({});
+    EXPECT_FALSE(drone->scripted());
+
+    body->SetIsKinematic(true);  // parked: nothing is flying
+    EXPECT_THROW(ScenarioHooks::Get().fly({0, 1, 0, 0}), std::runtime_error);
 }
 
 }  // namespace
