@@ -29,7 +29,7 @@ endfunction()
 
 quill_layer(quill_engine src/engine
   SQLite::SQLite3 nlohmann_json::nlohmann_json bullet_deps CURL::libcurl OpenSSL::Crypto
-  OpenSSL::SSL Threads::Threads)
+  OpenSSL::SSL Threads::Threads window_deps)
 quill_layer(quill_packages src/packages quill_engine)
 quill_layer(quill_services src/services quill_engine)
 quill_layer(quill_kit src/kit quill_services quill_engine)

@@ -1,12 +1,37 @@
 // The game binary: parses the command line and hands over to the runner.
 #include <CLI/CLI.hpp>
+#include <cstdio>
+#include <iostream>
 
 #include "engine/runner/Runner.h"
+#include "engine/window/WindowSettings.h"
+
+namespace {
+// "1280x720" into width and height; false for anything else.
+bool ParseSize(const std::string& s, int& w, int& h) {
+    char x = 0, extra = 0;
+    return std::sscanf(s.c_str(), "%d%c%d%c", &w, &x, &h, &extra) == 3 && x == 'x' && w > 0 &&
+           h > 0;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     quill::RunOptions o;
     CLI::App app{"Truck Game: drive trucks, car carriers and cars, fly the helicopter."};
-    app.add_flag("--headless", o.headless, "no window: fixed 1/60 s frames");
+    auto* headlessOpt = app.add_flag("--headless", o.headless, "no window: fixed 1/60 s frames");
+    bool windowed = false;
+    app.add_flag("--windowed", windowed, "open a window (the default; needs a display)")
+        ->excludes(headlessOpt);
+    std::string windowSize;
+    app.add_option("--window-size", windowSize, "windowed: WIDTHxHEIGHT (default 1280x720)")
+        ->check([](const std::string& s) {
+            int w = 0, h = 0;
+            return ParseSize(s, w, h) ? std::string() : "expected WIDTHxHEIGHT, e.g. 1280x720";
+        });
+    app.add_flag("--fullscreen", quill::WindowSettings::fullscreen,
+                 "windowed: fill the screen (F11 toggles)");
+    bool noVsync = false;
+    app.add_flag("--no-vsync", noVsync, "windowed: do not wait for the display's refresh");
     app.add_option("--scenario", o.scenario, "play a scenario file (implies --headless)")
         ->check(CLI::ExistingFile);
     app.add_flag("--autopilot", o.autopilot, "play the missions like a player would");
@@ -16,7 +41,8 @@ int main(int argc, char** argv) {
     uint64_t seed = 0;
     auto* seedOpt = app.add_option("--seed", seed, "seed of the random source");
     int64_t frames = 0;
-    auto* framesOpt = app.add_option("--frames", frames, "frames to run headless (default 600)")
+    auto* framesOpt = app.add_option("--frames", frames,
+                                     "frames to run (headless default 600; windowed until closed)")
                           ->check(CLI::NonNegativeNumber);
     app.add_option("--screenshot", o.screenshot, "windowed: save a PNG after --frames");
     app.add_flag("--journal", o.journal, "print what the outside-service clients received");
@@ -30,7 +56,18 @@ int main(int argc, char** argv) {
     }
     if (*seedOpt) o.seed = seed;
     if (*framesOpt) o.frames = frames;
+    if (windowed && !o.scenario.empty()) {
+        std::cerr << "truckgame: --scenario runs headless; drop --windowed\n";
+        return quill::kExitBadInput;
+    }
     if (!o.scenario.empty()) o.headless = true;
+    if (o.headless && !o.screenshot.empty()) {
+        std::cerr << "truckgame: --screenshot needs a window; drop --headless\n";
+        return quill::kExitBadInput;
+    }
+    if (!windowSize.empty())
+        ParseSize(windowSize, quill::WindowSettings::width, quill::WindowSettings::height);
+    if (noVsync) quill::WindowSettings::vsync = false;
     quill::Runner runner(o);
     return runner.Run();
 }

@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Rect.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/Text.h"
+
+struct ImFont;
+
+namespace quill {
+
+// Places a text's styled runs in its rectangle: words wrap at the rectangle's width, "\n"
+// breaks lines, lines are as tall as their largest run, and the block is aligned by the text's
+// anchor. Text that does not fit keeps going past the rectangle (nothing is cut off).
+class TextLayout {
+public:
+    struct Piece {
+        std::string text;
+        RichText::Style style;
+        float pixelSize = 0;  // line height of the font, in pixels
+        Vector2 topLeft;      // screen pixels, origin bottom-left
+        float width = 0;
+    };
+
+    // `pixelsPerUnit` turns the runs' sizes (canvas units) into pixels.
+    static std::vector<Piece> Lay(const std::vector<RichText::Run>& runs, const Rect& rect,
+                                  TextAnchor alignment, float pixelsPerUnit, const ImFont& font);
+    // Font pixels per unit of a run's size: the default face is drawn a little larger than its
+    // nominal size so capitals match the size of the face the game's texts were set in.
+    static constexpr float kFontScale = 1.0f;
+};
+
+}  // namespace quill

@@ -1,0 +1,114 @@
+#include "engine/window/UiPainter.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+
+#include "engine/window/ImageFill.h"
+#include "engine/window/TextLayout.h"
+
+namespace quill {
+
+namespace {
+
+ImU32 ToImColor(const Color& c) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
+}
+
+}  // namespace
+
+UiPainter::UiPainter() {
+    IMGUI_CHECKVERSION();
+    context_ = ImGui::CreateContext();
+    ImGui::SetCurrentContext(context_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // no imgui.ini next to the player's files
+    io.LogFilename = nullptr;
+    io.BackendRendererName = "quill_gl3";
+    io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+    ImFontConfig cfg;
+    cfg.SizePixels = kAtlasPixels;
+    cfg.OversampleH = cfg.OversampleV = 1;
+    cfg.PixelSnapH = true;
+    font_ = io.Fonts->AddFontDefault(&cfg);
+    io.Fonts->Build();
+}
+
+UiPainter::~UiPainter() {
+    ImGui::DestroyContext(context_);
+}
+
+void UiPainter::FontPixels(unsigned char** pixels, int* width, int* height) const {
+    ImGui::SetCurrentContext(context_);
+    ImGui::GetIO().Fonts->GetTexDataAsRGBA32(pixels, width, height);
+}
+
+void UiPainter::SetFontTexture(void* textureId) {
+    ImGui::SetCurrentContext(context_);
+    ImGui::GetIO().Fonts->SetTexID(textureId);
+}
+
+ImDrawData* UiPainter::Paint(const std::vector<UiGraphics::Item>& items, int screenWidth,
+                             int screenHeight, float seconds) {
+    ImGui::SetCurrentContext(context_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(float(std::max(1, screenWidth)), float(std::max(1, screenHeight)));
+    io.DeltaTime = seconds > 0 ? seconds : 1.0f / 60.0f;
+    ImGui::NewFrame();
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    // Fills are cut into pieces that share edges; anti-aliased fringes would show the seams.
+    list.Flags &= ~ImDrawListFlags_AntiAliasedFill;
+    for (const UiGraphics::Item& item : items) {
+        if (item.kind == UiGraphics::Item::Kind::Image)
+            PaintImage(list, item, float(screenHeight));
+        else
+            PaintText(list, item, float(screenHeight));
+    }
+    ImGui::Render();
+    return ImGui::GetDrawData();
+}
+
+void UiPainter::PaintImage(ImDrawList& list, const UiGraphics::Item& item,
+                           float screenHeight) const {
+    if (item.color.a <= 0) return;
+    std::vector<ImageFill::Polygon> shape;
+    if (item.imageType == Image::Type::Filled)
+        shape =
+            ImageFill::Shape(item.fillMethod, item.fillOrigin, item.fillAmount, item.fillClockwise);
+    else
+        shape = {{{0, 0}, {0, 1}, {1, 1}, {1, 0}}};
+    // Unit square to screen through the corners (bottom-left, top-left, top-right, ...), so
+    // rotated and scaled images keep their shape; ImGui's y runs down.
+    const Vector2 o = item.corners[0];
+    const Vector2 u = item.corners[3] - o, v = item.corners[1] - o;
+    const ImU32 col = ToImColor(item.color);
+    std::vector<ImVec2> pts;
+    for (const ImageFill::Polygon& poly : shape) {
+        pts.clear();
+        for (const Vector2& p : poly) {
+            const Vector2 s = o + u * p.x + v * p.y;
+            pts.emplace_back(s.x, screenHeight - s.y);
+        }
+        list.AddConvexPolyFilled(pts.data(), int(pts.size()), col);
+    }
+}
+
+void UiPainter::PaintText(ImDrawList& list, const UiGraphics::Item& item,
+                          float screenHeight) const {
+    for (const TextLayout::Piece& p :
+         TextLayout::Lay(item.runs, item.screenRect, item.alignment, item.pixelsPerUnit, *font_)) {
+        if (p.style.color.a <= 0) continue;
+        const ImU32 col = ToImColor(p.style.color);
+        const ImVec2 at(p.topLeft.x, screenHeight - p.topLeft.y);
+        const char* b = p.text.data();
+        const char* e = b + p.text.size();
+        list.AddText(font_, p.pixelSize, at, col, b, e);
+        // The default face has no bold cut: a second pass a little to the right stands in.
+        if (p.style.bold) {
+            const float dx = std::max(1.0f, p.pixelSize / 20);
+            list.AddText(font_, p.pixelSize, ImVec2(at.x + dx, at.y), col, b, e);
+        }
+    }
+}
+
+}  // namespace quill

@@ -1,0 +1,44 @@
+#pragma once
+#include <vector>
+
+#include "engine/ui/UiGraphics.h"
+
+struct ImDrawData;
+struct ImDrawList;
+struct ImFont;
+struct ImGuiContext;
+
+namespace quill {
+
+// Draws the UI into Dear ImGui's background draw list (shapes and text only, no ImGui
+// widgets): images as coloured quads cut by their fill, texts with their rich-text runs in the
+// default ImGui face scaled to their sizes, in UiGraphics order. Owns the ImGui context; needs
+// no window or GL, so tests read the draw lists it makes.
+class UiPainter {
+public:
+    UiPainter();
+    ~UiPainter();
+    UiPainter(const UiPainter&) = delete;
+    UiPainter& operator=(const UiPainter&) = delete;
+
+    // One frame of the UI on a screen of that size; the data lives until the next Paint.
+    ImDrawData* Paint(const std::vector<UiGraphics::Item>& items, int screenWidth, int screenHeight,
+                      float seconds);
+
+    // The font atlas the renderer uploads (RGBA, 8 bits a channel).
+    void FontPixels(unsigned char** pixels, int* width, int* height) const;
+    void SetFontTexture(void* textureId);
+    ImFont* font() const { return font_; }
+
+    // Face size the atlas is made at; texts scale it (bigger is crisper when scaled up).
+    static constexpr float kAtlasPixels = 26;
+
+private:
+    void PaintImage(ImDrawList& list, const UiGraphics::Item& item, float screenHeight) const;
+    void PaintText(ImDrawList& list, const UiGraphics::Item& item, float screenHeight) const;
+
+    ImGuiContext* context_ = nullptr;
+    ImFont* font_ = nullptr;
+};
+
+}  // namespace quill
