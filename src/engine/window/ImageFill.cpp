@@ -26,7 +26,13 @@ Polygon ClipLeftOf(const Polygon& in, Vector2 at, Vector2 dir) {
         if (da >= 0) out.push_back(a);
         if ((da >= 0) != (db >= 0)) out.push_back(a + (b - a) * (da / (da - db)));
     }
-    return out;
+    // A cut through a corner gives that corner twice.
+    Polygon clean;
+    for (const Vector2& p : out)
+        if (clean.empty() || (p - clean.back()).sqrMagnitude() > 1e-12f) clean.push_back(p);
+    while (clean.size() > 1 && (clean.front() - clean.back()).sqrMagnitude() <= 1e-12f)
+        clean.pop_back();
+    return clean;
 }
 
 Vector2 Direction(float degrees) {

@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <ostream>
+#include <set>
+#include <string>
+
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/window/TextLayout.h"
+#include "engine/window/UiPainter.h"
+
+namespace quill::test {
+namespace {
+
+struct Box {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    void Add(ImVec2 p) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+};
+
+class UiPainterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        World::Get().Reset();
+        EventSystem::ResetState();
+        Canvas::SetScreenSize({1280, 720});
+        canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<RectTransform>();
+        canvas->AddComponent<Canvas>();
+    }
+    void TearDown() override {
+        World::Get().Reset();
+        Canvas::SetScreenSize({1280, 720});
+    }
+    GameObject* Rect(const char* name, Vector2 pos, Vector2 size, GameObject* parent = nullptr) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetParent((parent ? parent : canvas)->transform(), false);
+        auto* rt = go->AddComponent<RectTransform>();
+        rt->SetSizeDelta(size);
+        rt->SetAnchoredPosition(pos);
+        return go;
+    }
+    // The vertices painted for the UI as it is now.
+    const ImDrawList* Paint() {
+        World::Get().Tick(1.0 / 60);
+        ImDrawData* d = painter.Paint(UiGraphics::Collect(), Screen::width, Screen::height, 0);
+        return d->CmdListsCount > 0 ? d->CmdLists[0] : nullptr;
+    }
+    static Box BoxOf(const ImDrawList* list) {
+        Box b;
+        for (const ImDrawVert& v : list->VtxBuffer) b.Add(v.pos);
+        return b;
+    }
+    // Expected ImGui box (y down) of a rect on the screen (y up).
+    static Box ScreenBox(const quill::Rect& r) {
+        Box b;
+        b.Add({r.xMin(), float(Screen::height) - r.yMax()});
+        b.Add({r.xMax(), float(Screen::height) - r.yMin()});
+        return b;
+    }
+
+    UiPainter painter;
+    GameObject* canvas = nullptr;
+};
+
+TEST_F(UiPainterTest, ImageIsAQuadOfItsColourWhereItsRectIsOnScreen) {
+    for (Vector2 screen : {Vector2{1280, 720}, Vector2{640, 480}}) {
+        SCOPED_TRACE(std::to_string(int(screen.x)));
+        Canvas::SetScreenSize(screen);
+        GameObject* go = Rect("Panel", {100, -50}, {200, 100});
+        go->AddComponent<Image>()->color = {1, 0, 0, 0.5f};
+        const ImDrawList* list = Paint();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->VtxBuffer.Size, 4);
+        const Box got = BoxOf(list),
+                  want = ScreenBox(go->GetComponent<RectTransform>()->GetWorldRect());
+        EXPECT_NEAR(got.x0, want.x0, 1e-3);
+        EXPECT_NEAR(got.x1, want.x1, 1e-3);
+        EXPECT_NEAR(got.y0, want.y0, 1e-3);
+        EXPECT_NEAR(got.y1, want.y1, 1e-3);
+        for (const ImDrawVert& v : list->VtxBuffer) EXPECT_EQ(v.col, IM_COL32(255, 0, 0, 128));
+        Destroy(go);
+    }
+}
+
+TEST_F(UiPainterTest, FilledImageCoversItsFillAmount) {
+    GameObject* go = Rect("Bar", {0, 0}, {300, 20});
+    auto* img = go->AddComponent<Image>();
+    img->type = Image::Type::Filled;
+    img->fillMethod = Image::FillMethod::Horizontal;
+    img->SetFillAmount(0.25f);
+    const Box full = ScreenBox(go->GetComponent<RectTransform>()->GetWorldRect());
+    Box got = BoxOf(Paint());
+    EXPECT_NEAR(got.x0, full.x0, 1e-3);
+    EXPECT_NEAR(got.x1, full.x0 + 75, 1e-3);
+    img->fillOrigin = 1;
+    got = BoxOf(Paint());
+    EXPECT_NEAR(got.x0, full.x1 - 75, 1e-3);
+    img->SetFillAmount(0);
+    const ImDrawList* list = Paint();
+    EXPECT_TRUE(list == nullptr || list->VtxBuffer.Size == 0);
+}
+
+TEST_F(UiPainterTest, HiddenGroupsAndClearColoursDrawNothing) {
+    GameObject* a = Rect("Clear", {0, 0}, {50, 50});
+    a->AddComponent<Image>()->color = {1, 1, 1, 0};
+    GameObject* b = Rect("Hidden", {0, 0}, {50, 50});
+    b->AddComponent<Image>();
+    b->AddComponent<CanvasGroup>()->alpha = 0;
+    const ImDrawList* list = Paint();
+    EXPECT_TRUE(list == nullptr || list->VtxBuffer.Size == 0);
+}
+
+TEST_F(UiPainterTest, LaterGraphicsArePaintedAfterEarlierOnes) {
+    GameObject* back = Rect("Back", {0, 0}, {400, 400});
+    back->AddComponent<Image>()->color = {0, 0, 1, 1};
+    GameObject* front = Rect("Front", {0, 0}, {100, 100}, back);
+    front->AddComponent<Image>()->color = {0, 1, 0, 1};
+    const ImDrawList* list = Paint();
+    ASSERT_EQ(list->VtxBuffer.Size, 8);
+    EXPECT_EQ(list->VtxBuffer[0].col, IM_COL32(0, 0, 255, 255));
+    EXPECT_EQ(list->VtxBuffer[7].col, IM_COL32(0, 255, 0, 255));
+}
+
+TEST_F(UiPainterTest, TextRunsKeepTheirColoursAndStayInTheirRect) {
+    GameObject* go = Rect("Label", {0, 0}, {300, 80});
+    auto* text = go->AddComponent<Text>();
+    text->text = "<color=#00FF00>Go</color> now";
+    text->fontSize = 30;
+    text->alignment = TextAnchor::MiddleCenter;
+    const ImDrawList* list = Paint();
+    ASSERT_NE(list, nullptr);
+    std::set<ImU32> colours;
+    for (const ImDrawVert& v : list->VtxBuffer) colours.insert(v.col);
+    EXPECT_EQ(colours, (std::set<ImU32>{IM_COL32(0, 255, 0, 255), IM_COL32(255, 255, 255, 255)}));
+    const Box got = BoxOf(list),
+              rect = ScreenBox(go->GetComponent<RectTransform>()->GetWorldRect());
+    EXPECT_GT(got.x0, rect.x0);
+    EXPECT_LT(got.x1, rect.x1);
+    EXPECT_GT(got.y0, rect.y0);
+    EXPECT_LT(got.y1, rect.y1);
+    // Centred: as much room on the left as on the right, give or take a glyph's side bearing.
+    EXPECT_NEAR(got.x0 - rect.x0, rect.x1 - got.x1, 6);
+}
+
+TEST_F(UiPainterTest, BiggerFontSizesMakeBiggerGlyphs) {
+    GameObject* go = Rect("Label", {0, 0}, {600, 200});
+    auto* text = go->AddComponent<Text>();
+    text->text = "Truck";
+    text->fontSize = 20;
+    const Box small = BoxOf(Paint());
+    text->fontSize = 40;
+    const Box big = BoxOf(Paint());
+    EXPECT_NEAR((big.x1 - big.x0) / (small.x1 - small.x0), 2, 0.15);
+    EXPECT_NEAR((big.y1 - big.y0) / (small.y1 - small.y0), 2, 0.15);
+}
+
+// Text layout in a rect, with the painter's font.
+struct AlignCase {
+    const char* name;
+    TextAnchor anchor;
+    int column, row;  // 0 left/upper, 1 centre/middle, 2 right/lower
+};
+void PrintTo(const AlignCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const AlignCase kAligns[] = {
+    {"UpperLeft", TextAnchor::UpperLeft, 0, 0},
+    {"UpperCenter", TextAnchor::UpperCenter, 1, 0},
+    {"UpperRight", TextAnchor::UpperRight, 2, 0},
+    {"MiddleLeft", TextAnchor::MiddleLeft, 0, 1},
+    {"MiddleCenter", TextAnchor::MiddleCenter, 1, 1},
+    {"MiddleRight", TextAnchor::MiddleRight, 2, 1},
+    {"LowerLeft", TextAnchor::LowerLeft, 0, 2},
+    {"LowerCenter", TextAnchor::LowerCenter, 1, 2},
+    {"LowerRight", TextAnchor::LowerRight, 2, 2},
+};
+
+class TextAlignment : public ::testing::TestWithParam<AlignCase> {
+protected:
+    UiPainter painter;
+};
+
+TEST_P(TextAlignment, BlockSitsWhereTheAnchorSays) {
+    const quill::Rect rect{100, 200, 400, 300};
+    RichText::Style style;
+    style.size = 20;
+    const auto pieces =
+        TextLayout::Lay({{"one\ntwo lines", style}}, rect, GetParam().anchor, 1, *painter.font());
+    ASSERT_EQ(pieces.size(), 2u);
+    const float top = pieces[0].topLeft.y, bottom = pieces[1].topLeft.y - pieces[1].pixelSize;
+    const float wantTop[] = {rect.yMax(), rect.center().y + (top - bottom) / 2,
+                             rect.yMin() + (top - bottom)};
+    EXPECT_NEAR(top, wantTop[GetParam().row], 1e-3);
+    for (const auto& p : pieces) {
+        const float want[] = {rect.xMin(), rect.center().x - p.width / 2, rect.xMax() - p.width};
+        EXPECT_NEAR(p.topLeft.x, want[GetParam().column], 1e-3) << p.text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Anchors, TextAlignment, ::testing::ValuesIn(kAligns),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class TextLayoutTest : public ::testing::Test {
+protected:
+    UiPainter painter;
+};
+
+TEST_F(TextLayoutTest, WordsWrapAtTheRectsWidth) {
+    const quill::Rect rect{0, 0, 150, 400};
+    RichText::Style style;
+    style.size = 20;
+    const auto pieces = TextLayout::Lay({{"drive the truck to the yard and park it", style}}, rect,
+                                        TextAnchor::UpperLeft, 1, *painter.font());
+    ASSERT_GT(pieces.size(), 2u);
+    std::set<float> lines;
+    for (const auto& p : pieces) {
+        lines.insert(p.topLeft.y);
+        EXPECT_FLOAT_EQ(p.topLeft.x, 0) << p.text;  // one run: one piece a line
+        const std::string bare = p.text.substr(0, p.text.find_last_not_of(' ') + 1);
+        EXPECT_LE(painter.font()->CalcTextSizeA(20, 1e9f, 0, bare.c_str()).x, 150.5f) << p.text;
+    }
+    EXPECT_EQ(lines.size(), pieces.size());
+    std::string joined;
+    for (const auto& p : pieces) joined += p.text;
+    EXPECT_EQ(joined, "drive the truck to the yard and park it");
+}
+
+TEST_F(TextLayoutTest, RunsOfDifferentSizesShareTheBaseline) {
+    RichText::Style big, small;
+    big.size = 40;
+    small.size = 20;
+    small.color = Color::red();
+    const auto pieces = TextLayout::Lay({{"Big ", big}, {"small", small}}, {0, 0, 1000, 100},
+                                        TextAnchor::UpperLeft, 1, *painter.font());
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_FLOAT_EQ(pieces[0].topLeft.y - pieces[0].pixelSize,
+                    pieces[1].topLeft.y - pieces[1].pixelSize);
+    EXPECT_FLOAT_EQ(pieces[1].topLeft.x, pieces[0].topLeft.x + pieces[0].width);
+    // Canvas scale multiplies the sizes.
+    const auto scaled = TextLayout::Lay({{"Big ", big}}, {0, 0, 1000, 100}, TextAnchor::UpperLeft,
+                                        0.5f, *painter.font());
+    EXPECT_FLOAT_EQ(scaled[0].pixelSize, pieces[0].pixelSize / 2);
+}
+
+}  // namespace
+}  // namespace quill::test

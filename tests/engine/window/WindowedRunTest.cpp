@@ -1,0 +1,205 @@
+// The game binary run windowed under a virtual X server (Mesa's software GL), checked through
+// the screenshots it takes.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace quill::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path BinDir() {
+    return fs::read_symlink("/proc/self/exe").parent_path();
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    Rgb At(int x, int y) const {  // from the top-left, as the file stores it
+        const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+    size_t Colours() const {
+        std::set<uint32_t> seen;
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+            seen.insert(uint32_t(rgb[i]) << 16 | uint32_t(rgb[i + 1]) << 8 | rgb[i + 2]);
+        return seen.size();
+    }
+};
+
+// A point of the picture and what it must show there.
+struct Probe {
+    const char* what;
+    int x, y;
+    enum class Expect { Colour, Black, BlueMost, GreenMost } expect;
+    Rgb colour{0, 0, 0};
+};
+
+struct RunCase {
+    const char* name;
+    bool repoTestScene;  // the game's own TestScene, else the scene in content/ beside this
+    const char* size;    // --window-size, or "" for the default
+    int width, height;
+    std::vector<Probe> probes;
+};
+void PrintTo(const RunCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Where things are: the canvases scale with the screen from 1280 x 720, so the half-size window
+// has everything at half the distance from the centre. Colours are the scenes' own.
+const Rgb kButton{51, 153, 255};  // [0.2, 0.6, 1]
+const Rgb kFuel{255, 128, 0};     // [1, 0.5, 0]
+const RunCase kRuns[] = {
+    {"WindowTestScene",
+     false,
+     "",
+     1280,
+     720,
+     {{"button left of its label", 530, 560, Probe::Expect::Colour, kButton},
+      {"fuel bar filled part", 50, 688, Probe::Expect::Colour, kFuel},
+      {"sky", 640, 120, Probe::Expect::BlueMost},
+      {"ground", 900, 700, Probe::Expect::GreenMost}}},
+    {"WindowTestSceneHalfSize",
+     false,
+     "640x360",
+     640,
+     360,
+     {{"button left of its label", 265, 280, Probe::Expect::Colour, kButton},
+      {"fuel bar filled part", 25, 344, Probe::Expect::Colour, kFuel},
+      {"sky", 320, 60, Probe::Expect::BlueMost},
+      {"ground", 450, 350, Probe::Expect::GreenMost}}},
+    {"GameTestScene",
+     true,
+     "",
+     1280,
+     720,
+     {{"button", 560, 460, Probe::Expect::Colour, kButton},
+      {"no camera draws: black", 5, 5, Probe::Expect::Black}}},
+};
+
+class WindowedRun : public ::testing::TestWithParam<RunCase> {
+protected:
+    void SetUp() override {
+        if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
+            GTEST_SKIP() << "xvfb-run is not installed";
+        game = BinDir() / "truckgame";
+        ASSERT_TRUE(fs::exists(game)) << game << " is not built";
+        dir = fs::temp_directory_path() /
+              ("quill-windowed-" + std::string(GetParam().name) + "-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+    }
+    void TearDown() override {
+        // The pictures stay for a look when something failed.
+        if (!HasFailure() && !dir.empty()) fs::remove_all(dir);
+    }
+    // The game's content with TestScene first in the build list.
+    fs::path RepoTestSceneContent() {
+        const fs::path content = dir / "content";
+        fs::create_directories(content);
+        for (const auto& e : fs::directory_iterator(QUILL_CONTENT_DIR))
+            if (e.path().filename() != "build.json")
+                fs::create_symlink(e.path(), content / e.path().filename());
+        std::ofstream(content / "build.json") << R"({"scenes": ["TestScene", "Boot"]})";
+        return content;
+    }
+    int Run(const fs::path& content, const std::string& args, std::string& log) {
+        // Parallel tests each start their own server; -n spreads their display numbers.
+        const int display = 100 + int(getpid() % 400);
+        std::ostringstream cmd;
+        cmd << "timeout 180 xvfb-run -a -n " << display
+            << " -s '-screen 0 1920x1080x24' env TRUCKGAME_CONTENT='" << content.string()
+            << "' SDL_AUDIODRIVER=dummy '" << game.string() << "' " << args << " > '"
+            << (dir / "log.txt").string() << "' 2>&1";
+        const int rc = std::system(cmd.str().c_str());
+        std::ifstream in(dir / "log.txt");
+        log.assign(std::istreambuf_iterator<char>(in), {});
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
+    fs::path game, dir;
+};
+
+TEST_P(WindowedRun, ScreenshotShowsTheScene) {
+    const RunCase& c = GetParam();
+    const fs::path content = c.repoTestScene ? RepoTestSceneContent()
+                                             : fs::path(QUILL_TEST_DIR) / "engine/window/content";
+    const fs::path shot = dir / "shot.png";
+    std::string args = "--windowed --frames 30 --screenshot '" + shot.string() + "' --data-dir '" +
+                       (dir / "data").string() + "'";
+    if (*c.size) args += std::string(" --window-size ") + c.size;
+    std::string log;
+    ASSERT_EQ(Run(content, args, log), 0) << log;
+    EXPECT_NE(log.find("windowed: 30 frames"), std::string::npos) << log;
+
+    Picture pic;
+    int n = 0;
+    unsigned char* data = stbi_load(shot.c_str(), &pic.width, &pic.height, &n, 3);
+    ASSERT_NE(data, nullptr) << shot << ": " << stbi_failure_reason();
+    pic.rgb.assign(data, data + size_t(pic.width) * size_t(pic.height) * 3);
+    stbi_image_free(data);
+    ASSERT_EQ(pic.width, c.width);
+    ASSERT_EQ(pic.height, c.height);
+    EXPECT_GT(pic.Colours(), 8u) << "a blank picture";
+    for (const Probe& p : c.probes) {
+        SCOPED_TRACE(p.what);
+        const Rgb got = pic.At(p.x, p.y);
+        const std::string seen = "(" + std::to_string(got.r) + ", " + std::to_string(got.g) + ", " +
+                                 std::to_string(got.b) + ") at " + std::to_string(p.x) + ", " +
+                                 std::to_string(p.y);
+        switch (p.expect) {
+            case Probe::Expect::Colour:
+                EXPECT_NEAR(got.r, p.colour.r, 2) << seen;
+                EXPECT_NEAR(got.g, p.colour.g, 2) << seen;
+                EXPECT_NEAR(got.b, p.colour.b, 2) << seen;
+                break;
+            case Probe::Expect::Black:
+                EXPECT_EQ(got.r + got.g + got.b, 0) << seen;
+                break;
+            case Probe::Expect::BlueMost:
+                EXPECT_GT(got.b, got.r) << seen;
+                EXPECT_GT(got.b, got.g) << seen;
+                break;
+            case Probe::Expect::GreenMost:
+                EXPECT_GT(got.g, got.r) << seen;
+                EXPECT_GT(got.g, got.b) << seen;
+                break;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, WindowedRun, ::testing::ValuesIn(kRuns),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WindowedOptions, ScreenshotsAndScenariosWithTheWrongModeAreBadArguments) {
+    const fs::path game = BinDir() / "truckgame";
+    ASSERT_TRUE(fs::exists(game)) << game << " is not built";
+    const fs::path scenario = fs::path(QUILL_TEST_DIR) / "engine/window/content/build.json";
+    for (const std::string& args :
+         {std::string("--headless --screenshot /tmp/x.png"), std::string("--windowed --headless"),
+          std::string("--window-size 12by3"),
+          "--windowed --scenario '" + scenario.string() + "'"}) {
+        SCOPED_TRACE(args);
+        const int rc =
+            std::system(("'" + game.string() + "' " + args + " > /dev/null 2>&1").c_str());
+        ASSERT_TRUE(WIFEXITED(rc));
+        EXPECT_EQ(WEXITSTATUS(rc), 2);
+    }
+}
+
+}  // namespace
+}  // namespace quill::test
