@@ -154,6 +154,7 @@ int WindowedLoop::Run(Runner& runner) {
     presenter.reset();
     window.reset();
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_Quit();  // also lets go of SDL's D-Bus connection
     if (status == kExitOk && !SceneManager::lastError().empty()) status = kExitBadInput;
     return status;
 }

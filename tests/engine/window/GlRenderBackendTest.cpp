@@ -1,17 +1,15 @@
 // The GL backend drawing scenes built in code. Each test re-runs itself in a child process
 // under a virtual X server (Mesa's software GL) and reads the pixels back.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <ostream>
-#include <sstream>
 #include <string>
 
+#include "XvfbRun.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
@@ -48,26 +46,18 @@ protected:
         if (std::getenv(kChildVar)) return true;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         const std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        const fs::path log = fs::temp_directory_path() / ("quill-gl-" + std::string(info->name()) +
-                                                          "-" + std::to_string(getpid()) + ".txt");
-        std::ostringstream cmd;
-        cmd << "timeout 120 xvfb-run -a -n " << 500 + getpid() % 400
-            << " -s '-screen 0 640x480x24' env " << kChildVar << "=1 SDL_AUDIODRIVER=dummy '"
-            << fs::read_symlink("/proc/self/exe").string() << "' --gtest_filter='" << name
-            << "' > '" << log.string() << "' 2>&1";
-        const int rc = std::system(cmd.str().c_str());
-        std::ifstream in(log);
-        const std::string out{std::istreambuf_iterator<char>(in), {}};
-        fs::remove(log);
-        EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << out;
+        std::string out;
+        const int rc = XvfbRun::Run(
+            "'" + fs::read_symlink("/proc/self/exe").string() + "' --gtest_filter='" + name + "'",
+            std::string(kChildVar) + "=1", "640x480x24", out);
+        EXPECT_EQ(rc, 0) << out;
         EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
         return false;
     }
 
     void SetUp() override {
         if (!std::getenv(kChildVar)) {
-            if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
-                GTEST_SKIP() << "xvfb-run is not installed";
+            if (!XvfbRun::Available()) GTEST_SKIP() << "xvfb-run is not installed";
             return;
         }
         World::Get().Reset();

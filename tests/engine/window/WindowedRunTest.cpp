@@ -2,6 +2,7 @@
 // the screenshots it takes.
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -9,18 +10,15 @@
 #include <fstream>
 #include <ostream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "XvfbRun.h"
 
 namespace quill::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path BinDir() {
-    return fs::read_symlink("/proc/self/exe").parent_path();
-}
 
 struct Rgb {
     int r, g, b;
@@ -95,9 +93,8 @@ const RunCase kRuns[] = {
 class WindowedRun : public ::testing::TestWithParam<RunCase> {
 protected:
     void SetUp() override {
-        if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
-            GTEST_SKIP() << "xvfb-run is not installed";
-        game = BinDir() / "truckgame";
+        if (!XvfbRun::Available()) GTEST_SKIP() << "xvfb-run is not installed";
+        game = XvfbRun::BinDir() / "truckgame";
         ASSERT_TRUE(fs::exists(game)) << game << " is not built";
         dir = fs::temp_directory_path() /
               ("quill-windowed-" + std::string(GetParam().name) + "-" + std::to_string(getpid()));
@@ -119,17 +116,8 @@ protected:
         return content;
     }
     int Run(const fs::path& content, const std::string& args, std::string& log) {
-        // Parallel tests each start their own server; -n spreads their display numbers.
-        const int display = 100 + int(getpid() % 400);
-        std::ostringstream cmd;
-        cmd << "timeout 180 xvfb-run -a -n " << display
-            << " -s '-screen 0 1920x1080x24' env TRUCKGAME_CONTENT='" << content.string()
-            << "' SDL_AUDIODRIVER=dummy '" << game.string() << "' " << args << " > '"
-            << (dir / "log.txt").string() << "' 2>&1";
-        const int rc = std::system(cmd.str().c_str());
-        std::ifstream in(dir / "log.txt");
-        log.assign(std::istreambuf_iterator<char>(in), {});
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+        return XvfbRun::Run("'" + game.string() + "' " + args,
+                            "TRUCKGAME_CONTENT='" + content.string() + "'", "1920x1080x24", log);
     }
     fs::path game, dir;
 };
@@ -186,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, WindowedRun, ::testing::ValuesIn(kRuns),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WindowedOptions, ScreenshotsAndScenariosWithTheWrongModeAreBadArguments) {
-    const fs::path game = BinDir() / "truckgame";
+    const fs::path game = XvfbRun::BinDir() / "truckgame";
     ASSERT_TRUE(fs::exists(game)) << game << " is not built";
     const fs::path scenario = fs::path(QUILL_TEST_DIR) / "engine/window/content/build.json";
     for (const std::string& args :
