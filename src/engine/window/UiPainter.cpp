@@ -27,10 +27,12 @@ UiPainter::UiPainter() {
     io.BackendRendererName = "quill_gl3";
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
     ImFontConfig cfg;
-    cfg.SizePixels = kAtlasPixels;
     cfg.OversampleH = cfg.OversampleV = 1;
     cfg.PixelSnapH = true;
+    cfg.SizePixels = kLargePixels;
     font_ = io.Fonts->AddFontDefault(&cfg);
+    cfg.SizePixels = kSmallPixels;
+    small_ = io.Fonts->AddFontDefault(&cfg);
     io.Fonts->Build();
 }
 
@@ -102,11 +104,13 @@ void UiPainter::PaintText(ImDrawList& list, const UiGraphics::Item& item,
         const ImVec2 at(p.topLeft.x, screenHeight - p.topLeft.y);
         const char* b = p.text.data();
         const char* e = b + p.text.size();
-        list.AddText(font_, p.pixelSize, at, col, b, e);
+        // Monospaced and pixel-snapped, both sizes advance alike, so either fits the layout.
+        ImFont* face = p.pixelSize < (kSmallPixels + kLargePixels) / 2 ? small_ : font_;
+        list.AddText(face, p.pixelSize, at, col, b, e);
         // The default face has no bold cut: a second pass a little to the right stands in.
         if (p.style.bold) {
             const float dx = std::max(1.0f, p.pixelSize / 20);
-            list.AddText(font_, p.pixelSize, ImVec2(at.x + dx, at.y), col, b, e);
+            list.AddText(face, p.pixelSize, ImVec2(at.x + dx, at.y), col, b, e);
         }
     }
 }

@@ -30,15 +30,18 @@ public:
     void SetFontTexture(void* textureId);
     ImFont* font() const { return font_; }
 
-    // Face size the atlas is made at; texts scale it (bigger is crisper when scaled up).
-    static constexpr float kAtlasPixels = 26;
+    // The default face is in the atlas twice: at its own 13 px, which small texts use, and
+    // doubled, which larger ones scale (either is crisper than the other scaled that far).
+    static constexpr float kSmallPixels = 13;
+    static constexpr float kLargePixels = 26;
 
 private:
     void PaintImage(ImDrawList& list, const UiGraphics::Item& item, float screenHeight) const;
     void PaintText(ImDrawList& list, const UiGraphics::Item& item, float screenHeight) const;
 
     ImGuiContext* context_ = nullptr;
-    ImFont* font_ = nullptr;
+    ImFont* font_ = nullptr;  // the large one; layout measures with it
+    ImFont* small_ = nullptr;
 };
 
 }  // namespace quill
