@@ -41,11 +41,15 @@ Window::Window(const std::string& title, int width, int height, bool fullscreen,
         throw e;
     }
     fullscreen_ = fullscreen;
+    // SDL falls back to drawing offscreen when there is no display: fine for screenshots, but
+    // nobody sees that window.
+    if (std::string(SDL_GetCurrentVideoDriver()) == "offscreen")
+        Debug::LogWarning("window: no display, drawing offscreen (nothing is shown on screen)");
     // Adaptive vsync where the driver has it, plain vsync otherwise; neither is not an error.
     if (vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!vsync) SDL_GL_SetSwapInterval(0);
     Debug::Log(std::string("window: ") + std::to_string(pixelWidth()) + "x" +
-               std::to_string(pixelHeight()) + ", " +
+               std::to_string(pixelHeight()) + " on " + SDL_GetCurrentVideoDriver() + ", " +
                reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", OpenGL " +
                reinterpret_cast<const char*>(glGetString(GL_VERSION)));
 }
