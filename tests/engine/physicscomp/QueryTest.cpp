@@ -1,0 +1,176 @@
+#include "PhysicsScene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+
+namespace quill::test {
+namespace {
+
+constexpr int kVehicle = 8;
+
+// Balls of radius 0.5 around the origin on different layers, one far away, one a trigger.
+class Queries : public PhysicsScene {
+protected:
+    void SetUp() override {
+        PhysicsScene::SetUp();
+        LayerMask::SetLayerName(kVehicle, "Vehicle");
+        struct Spec {
+            const char* name;
+            Vector3 at;
+            int layer;
+            bool trigger;
+        };
+        const Spec specs[] = {
+            {"Rock", {0, 0, 0}, 0, false},      {"Lake", {1.5f, 0, 0}, 4, false},
+            {"Truck", {-1.5f, 0, 0}, 8, false}, {"Ghost", {0, 1.5f, 0}, 2, false},
+            {"Zone", {0, 0, 1.5f}, 0, true},    {"Far", {50, 0, 0}, 0, false},
+        };
+        for (const Spec& s : specs) {
+            GameObject* go = Make(s.name, s.at);
+            go->layer = s.layer;
+            Ball(go, 0.5f)->SetIsTrigger(s.trigger);
+        }
+    }
+};
+
+std::vector<std::string> Names(const std::vector<Collider*>& colliders) {
+    std::vector<std::string> out;
+    for (Collider* c : colliders) out.push_back(c->name());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+struct Overlap {
+    const char* name;
+    int mask;
+    bool hitTriggers;
+    std::vector<std::string> expected;
+};
+void PrintTo(const Overlap& o, std::ostream* os) {
+    *os << o.name;
+}
+
+class OverlapByMask : public Queries, public ::testing::WithParamInterface<Overlap> {};
+
+TEST_P(OverlapByMask, FindsTheCollidersOnTheMaskedLayers) {
+    Physics::queriesHitTriggers = GetParam().hitTriggers;
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 2, GetParam().mask)),
+              Sorted(GetParam().expected));
+}
+
+const Overlap kOverlaps[] = {
+    {"AllLayers", Physics::AllLayers, true, {"Rock", "Lake", "Truck", "Ghost", "Zone"}},
+    {"Default", LayerMask::GetMask("Default"), true, {"Rock", "Zone"}},
+    {"DefaultWithoutTriggers", LayerMask::GetMask("Default"), false, {"Rock"}},
+    {"WaterAndVehicle", 1 << 4 | 1 << kVehicle, true, {"Lake", "Truck"}},
+    {"IgnoreRaycastLayer", Physics::IgnoreRaycastLayer, true, {"Ghost"}},
+    {"Nothing", 0, true, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Masks, OverlapByMask, ::testing::ValuesIn(kOverlaps),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A mask built from names sees names given at run time (the table above is built before).
+TEST_F(Queries, MaskFromRunTimeLayerName) {
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 2, LayerMask::GetMask("Water", "Vehicle"))),
+              Sorted({"Lake", "Truck"}));
+}
+
+struct Ray {
+    const char* name;
+    Vector3 origin, direction;
+    int mask;
+    const char* expected;  // nullptr: no hit
+};
+void PrintTo(const Ray& r, std::ostream* os) {
+    *os << r.name;
+}
+
+class RaycastByMask : public Queries, public ::testing::WithParamInterface<Ray> {};
+
+TEST_P(RaycastByMask, HitsTheFirstColliderOnTheMask) {
+    const Ray& r = GetParam();
+    RaycastHit hit;
+    const bool any = Physics::Raycast(r.origin, r.direction, hit, Physics::Infinity, r.mask);
+    EXPECT_EQ(Physics::Raycast(r.origin, r.direction, Physics::Infinity, r.mask), any);
+    if (!r.expected) {
+        EXPECT_FALSE(any);
+        return;
+    }
+    ASSERT_TRUE(any);
+    Collider* c = Physics::ColliderOf(hit);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->name(), r.expected);
+    EXPECT_NEAR(hit.distance, (c->transform()->position() - r.origin).magnitude() - 0.5f, 1e-3f);
+}
+
+const Ray kRays[] = {
+    {"FromTheLeftDefaultMask", {-10, 0, 0}, {1, 0, 0}, Physics::DefaultRaycastLayers, "Truck"},
+    {"FromTheLeftWaterOnly", {-10, 0, 0}, {1, 0, 0}, 1 << 4, "Lake"},
+    {"FromAboveSkipsIgnoreRaycast", {0, 10, 0}, {0, -1, 0}, Physics::DefaultRaycastLayers, "Rock"},
+    {"FromAboveAllLayers", {0, 10, 0}, {0, -1, 0}, Physics::AllLayers, "Ghost"},
+    {"IntoNothing", {0, 10, 0}, {0, 1, 0}, Physics::AllLayers, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rays, RaycastByMask, ::testing::ValuesIn(kRays),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct Named {
+    const char* name;
+    int layer;
+};
+void PrintTo(const Named& n, std::ostream* os) {
+    *os << n.name;
+}
+class LayerNames : public Queries, public ::testing::WithParamInterface<Named> {};
+
+TEST_P(LayerNames, NameToLayerAndBack) {
+    EXPECT_EQ(LayerMask::NameToLayer(GetParam().name), GetParam().layer);
+    if (GetParam().layer >= 0) {
+        EXPECT_EQ(LayerMask::LayerToName(GetParam().layer), GetParam().name);
+        EXPECT_EQ(LayerMask::GetMask(GetParam().name), 1 << GetParam().layer);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, LayerNames,
+                         ::testing::Values(Named{"Default", 0}, Named{"TransparentFX", 1},
+                                           Named{"Ignore Raycast", 2}, Named{"Water", 4},
+                                           Named{"UI", 5}, Named{"Vehicle", kVehicle},
+                                           Named{"Nowhere", -1}, Named{"", -1}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             std::erase(n, ' ');
+                             return n.empty() ? std::string("Empty") : n;
+                         });
+
+class IgnoredLayers : public PhysicsScene, public ::testing::WithParamInterface<bool> {};
+
+// A crate on layer 8 dropped onto ground on layer 9.
+TEST_P(IgnoredLayers, PairsThatIgnoreEachOtherPassThrough) {
+    const bool ignore = GetParam();
+    Physics::IgnoreLayerCollision(9, 8, ignore);
+    EXPECT_EQ(Physics::GetIgnoreLayerCollision(8, 9), ignore);
+    GameObject* ground = Make("Ground", {0, -0.5f, 0});
+    ground->layer = 9;
+    Box(ground, {20, 1, 20});
+    GameObject* crate = Make("Crate", {0, 1, 0});
+    crate->layer = 8;
+    Box(crate, {1, 1, 1});
+    Body(crate);
+    Frames(50);
+    if (ignore) {
+        EXPECT_LT(crate->transform()->position().y, -1);
+    } else {
+        EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.05f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, IgnoredLayers, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Ignored" : "Colliding"; });
+
+TEST(LayerCollision, LayersOutsideTheTableAreRefused) {
+    EXPECT_THROW(Physics::IgnoreLayerCollision(0, 32), std::invalid_argument);
+    EXPECT_THROW(Physics::GetIgnoreLayerCollision(-1, 0), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace quill::test
