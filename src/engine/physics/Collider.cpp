@@ -115,18 +115,29 @@ void Collider::PoseIn(const Rigidbody* body, Vector3& position, Quaternion& rota
     }
 }
 
-void Collider::Sync(Rigidbody* body) {
+void Collider::Sync(std::uint64_t bodiesEpoch) {
     if (!alive()) {
         // Destroyed this frame: out of the world at once, not at the end of the frame.
         Destroy();
         return;
     }
+    const int layer = gameObject()->layer;
+    if ((id_ != kNoId || failed_) && !dirty_ && layer == builtLayer_ &&
+        ChainUnchanged(bodiesEpoch)) {
+        const bool detect = !syncedBody_ || syncedBody_->detectCollisions();
+        if (id_ != kNoId && detect != detectCollisions_) {
+            PhysicsSystem::Get().world().SetColliderEnabled(id_, detect);
+            detectCollisions_ = detect;
+        }
+        return;
+    }
+    Rigidbody* body = PhysicsSystem::BodyFor(gameObject());
     const BodyId want = body ? body->bodyId() : kNoId;
     const Vector3 scale = transform()->lossyScale();
-    const int layer = gameObject()->layer;
     const bool same =
         want == body_ && PhysicsSystem::Same(scale, builtScale_) && layer == builtLayer_ && !dirty_;
     if (id_ != kNoId && !same) Destroy();
+    RememberChain(body, bodiesEpoch);
     if (id_ == kNoId) {
         if (failed_ && same) return;  // said so already; wait for a change
         Create(body, scale, layer);
@@ -146,6 +157,33 @@ void Collider::Sync(Rigidbody* body) {
         w.SetColliderEnabled(id_, detect);
         detectCollisions_ = detect;
     }
+}
+
+void Collider::RememberChain(const Rigidbody* body, std::uint64_t bodiesEpoch) {
+    chain_.clear();
+    placing_ = 0;
+    const Transform* bodyTransform = body ? body->transform() : nullptr;
+    bool placing = true;
+    for (const Transform* t = transform(); t; t = t->parent()) {
+        if (t == bodyTransform) placing = false;
+        chain_.push_back({t, t->localPosition(), t->localRotation(), t->localScale()});
+        if (placing) placing_ = chain_.size();
+    }
+    chainEpoch_ = bodiesEpoch;
+    syncedBody_ = body;
+}
+
+bool Collider::ChainUnchanged(std::uint64_t bodiesEpoch) const {
+    if (bodiesEpoch != chainEpoch_ || chain_.empty()) return false;
+    const Transform* t = transform();
+    for (std::size_t i = 0; i < chain_.size(); ++i, t = t->parent()) {
+        const Link& link = chain_[i];
+        if (t != link.transform || !PhysicsSystem::Same(t->localScale(), link.scale)) return false;
+        if (i < placing_ && (!PhysicsSystem::Same(t->localPosition(), link.position) ||
+                             !PhysicsSystem::Same(t->localRotation(), link.rotation)))
+            return false;
+    }
+    return t == nullptr;
 }
 
 void Collider::Create(Rigidbody* body, const Vector3& scale, int layer) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
 #include "engine/physics/ColliderBounds.h"
@@ -10,6 +13,7 @@
 namespace quill {
 
 class Rigidbody;
+class Transform;
 
 // A shape in the physics world. It belongs to the nearest enabled Rigidbody on its object or a
 // parent (placed relative to it), or is static (placed in the world) when there is none. A
@@ -61,10 +65,15 @@ protected:
 private:
     friend class PhysicsSystem;
     // Makes, moves or rebuilds the world shape to match the object (before a step or query).
-    void Sync(Rigidbody* body);
+    void Sync(std::uint64_t bodiesEpoch);
     void Destroy();
     void Create(Rigidbody* body, const Vector3& scale, int layer);
     void PoseIn(const Rigidbody* body, Vector3& position, Quaternion& rotation) const;
+    // The local values of the Transforms from this one up to the root, as last synced: while
+    // they hold (and no body came or went), the shape needs nothing, which keeps the per-step
+    // cost of a level full of static colliders to a walk of comparisons.
+    void RememberChain(const Rigidbody* body, std::uint64_t bodiesEpoch);
+    bool ChainUnchanged(std::uint64_t bodiesEpoch) const;
 
     bool isTrigger_ = false;
     Vector3 center_{0.0f, 0.0f, 0.0f};
@@ -81,6 +90,18 @@ private:
     Vector3 syncedPosition_{0.0f, 0.0f, 0.0f};
     Quaternion syncedRotation_ = Quaternion::identity();
     bool detectCollisions_ = true;
+    struct Link {
+        const Transform* transform;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    std::vector<Link> chain_;
+    // Links below this index place the shape; above it (the body and its parents) only their
+    // scale matters. The whole chain when static.
+    std::size_t placing_ = 0;
+    std::uint64_t chainEpoch_ = 0;
+    const Rigidbody* syncedBody_ = nullptr;  // valid while chainEpoch_ is current
 };
 
 }  // namespace quill

@@ -35,7 +35,8 @@ struct CollisionEvent {
 
 // Called after each step, every pair once per side: trigger enters, stays, exits, then the same
 // for collisions, each group in collider-id order. Pairs whose collider is destroyed or disabled
-// drop out without an exit call.
+// drop out without an exit call. Stays are not reported while every body of the pair sleeps.
+// Implementations must not throw: the component layer guards the game code it calls.
 class PhysicsListener {
 public:
     virtual ~PhysicsListener() = default;

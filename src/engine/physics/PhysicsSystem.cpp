@@ -103,14 +103,6 @@ void PhysicsSystem::RelativePose(const Transform* body, const Transform* t, Vect
     rotation = q;
 }
 
-bool PhysicsSystem::Same(const Vector3& a, const Vector3& b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z;
-}
-
-bool PhysicsSystem::Same(const Quaternion& a, const Quaternion& b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
-}
-
 std::string PhysicsSystem::Describe(const Component* c) {
     std::string path;
     for (const GameObject* g = c->gameObject(); g; g = g->parentObject())
@@ -161,6 +153,7 @@ void PhysicsSystem::Remove(ConfigurableJoint* joint) {
 }
 
 void PhysicsSystem::Detach(BodyId body) {
+    BodiesChanged();
     // The world took these along with the body; only our ids are left to forget.
     for (Collider* c : colliders_)
         if (c->id_ != kNoId && c->body_ == body) c->id_ = kNoId;
@@ -183,7 +176,7 @@ void PhysicsSystem::Sync() {
     for (Rigidbody* b : bodies_)
         World::Guarded([&] { b->PushPose(); }, [&] { return Describe(b); });
     for (Collider* c : colliders_)
-        World::Guarded([&] { c->Sync(BodyFor(c->gameObject())); }, [&] { return Describe(c); });
+        World::Guarded([&] { c->Sync(bodiesEpoch_); }, [&] { return Describe(c); });
     for (WheelCollider* w : wheels_)
         World::Guarded([&] { w->SyncWheel(BodyFor(w->gameObject())); },
                        [&] { return Describe(w); });

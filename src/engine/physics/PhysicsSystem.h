@@ -55,8 +55,12 @@ public:
     static void RelativePose(const Transform* body, const Transform* t, Vector3& position,
                              Quaternion& rotation);
     // Bit-for-bit equality (the maths types compare approximately).
-    static bool Same(const Vector3& a, const Vector3& b);
-    static bool Same(const Quaternion& a, const Quaternion& b);
+    static bool Same(const Vector3& a, const Vector3& b) {
+        return a.x == b.x && a.y == b.y && a.z == b.z;
+    }
+    static bool Same(const Quaternion& a, const Quaternion& b) {
+        return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+    }
     // "BoxCollider on 'Truck/Body'", for messages.
     static std::string Describe(const Component* c);
 
@@ -72,6 +76,8 @@ public:
     // A body went away (or is about to): its colliders, wheels and joints go with it and are
     // rebuilt, on another body or static, by the next Sync.
     void Detach(BodyId body);
+    // A body appeared or went away: every collider looks for its Rigidbody again.
+    void BodiesChanged() { ++bodiesEpoch_; }
 
 private:
     PhysicsSystem() = default;
@@ -90,6 +96,7 @@ private:
     std::vector<ConfigurableJoint*> joints_;
     std::vector<std::pair<int, Rigidbody*>> byDepth_;  // scratch for WriteBack
     PhysicsEvents events_;
+    std::uint64_t bodiesEpoch_ = 1;
     bool hookInstalled_ = false;
 
     static std::array<std::uint32_t, kLayerCount> DefaultCollisions();

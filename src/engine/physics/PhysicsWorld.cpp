@@ -313,13 +313,12 @@ struct PhysicsWorld::State {
         return parts;
     }
 
+    // A teleport: no interpolation across it, no velocity derived from it.
     void SetComTransform(BodyRecord& b, const btTransform& t) {
-        const bool keepGiven = b.rb->getWorldTransform() == b.givenTransform;
         b.rb->setWorldTransform(t);
         b.rb->setInterpolationWorldTransform(t);
         b.rb->updateInertiaTensor();
         b.previous = t;
-        if (keepGiven) b.givenTransform = t;
     }
 
     // After the solids, the mass or the centre of mass changed: new shape, inertia and joint
@@ -559,7 +558,10 @@ struct PhysicsWorld::State {
         j.inWorld = want;
     }
 
-    void Connect(JointRecord& j, BodyRecord* connected) {
+    // `keepWorldFrame`: the old connected body is going away; hold the joint where its
+    // connected frame is now instead of re-placing it.
+    void Connect(JointRecord& j, BodyRecord* connected, bool keepWorldFrame = false) {
+        if (keepWorldFrame) j.frameInConnected = ObjectPoseOf(j.connected) * j.frameInConnected;
         if (j.inWorld) {
             world->removeConstraint(j.constraint.get());
             j.inWorld = false;
@@ -568,7 +570,7 @@ struct PhysicsWorld::State {
         j.connected = connected;
         j.desc.connectedBody = connected ? connected->id : kNoId;
         if (connected) connected->joints.push_back(&j);
-        ComputeConnectedFrame(j);
+        if (!keepWorldFrame) ComputeConnectedFrame(j);
         BuildConstraint(j);
         UpdateJointPresence(j);
     }
@@ -620,7 +622,9 @@ struct PhysicsWorld::State {
         }
         triggerPairs.Update(candidates);
         for (const auto& c : triggerPairs.Entered()) Queue(EventKind::TriggerEnter, c.key);
-        for (const auto& c : triggerPairs.Stayed()) Queue(EventKind::TriggerStay, c.key);
+        for (const auto& c : triggerPairs.Stayed()) {
+            if (AnyAwake(c.key)) Queue(EventKind::TriggerStay, c.key);
+        }
         for (std::uint64_t key : triggerPairs.Exited()) Queue(EventKind::TriggerExit, key);
     }
 
@@ -653,11 +657,20 @@ struct PhysicsWorld::State {
             Queue(EventKind::CollisionEnter, c.key, &details[c.detail], true);
         }
         for (const auto& c : collisionPairs.Stayed()) {
-            Queue(EventKind::CollisionStay, c.key, &details[c.detail], false);
+            if (AnyAwake(c.key)) Queue(EventKind::CollisionStay, c.key, &details[c.detail], false);
         }
         for (std::uint64_t key : collisionPairs.Exited()) {
             Queue(EventKind::CollisionExit, key, nullptr, false);
         }
+    }
+
+    // Stay calls are for pairs where something is moving: not between sleeping bodies.
+    bool AnyAwake(std::uint64_t key) const {
+        for (ColliderId id : {ContactTracker::First(key), ContactTracker::Second(key)}) {
+            const ColliderRecord* c = colliders.Get(id);
+            if (c && c->body && c->body->rb->getActivationState() != ISLAND_SLEEPING) return true;
+        }
+        return false;
     }
 
     void Queue(EventKind kind, std::uint64_t key, const ContactDetail* detail = nullptr,
@@ -729,7 +742,9 @@ void PhysicsWorld::Step(float dt) {
     s.bodies.ForEach([&](BodyId, BodyRecord& b) {
         if (!b.inWorld) return;
         b.preStepVelocity = b.rb->getLinearVelocity();
-        if (b.desc.interpolate) b.previous = b.rb->getWorldTransform();
+        // Bullet's interpolation transform is where the body was after the last step (for a
+        // kinematic body, before the move it was given since).
+        if (b.desc.interpolate) b.previous = b.rb->getInterpolationWorldTransform();
         for (ColliderRecord* t : b.triggers) {
             if (t->inWorld) t->object->setWorldTransform(State::ObjectPose(b) * t->local);
         }
@@ -830,7 +845,7 @@ void PhysicsWorld::DestroyBody(BodyId id) {
         if (j->body == &b) {
             s.DestroyJoint(*j);
         } else {
-            s.Connect(*j, nullptr);
+            s.Connect(*j, nullptr, true);
         }
     }
     for (WheelRecord* w : b.wheels) s.wheels.Remove(w->id);

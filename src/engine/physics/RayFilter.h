@@ -23,11 +23,11 @@ public:
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if ((std::uint32_t(proxy->m_collisionFilterGroup) & mask_) == 0) return false;
-        const ObjectTag* tag = TagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        if (!tag) return true;
-        if (ignore_ && tag->body == ignore_) return false;
-        if (!hitTriggers_ && (tag->flags & ObjectTag::kTrigger)) return false;
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (const ObjectTag* tag = TagOf(object)) {
+            if (ignore_ && tag->body == ignore_) return false;
+            if (!hitTriggers_ && (tag->flags & ObjectTag::kTrigger)) return false;
+        }
         if (object->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
             // Bullet asks through a const method; the callback itself is ours and not const.
             const_cast<RayFilter*>(this)->HitBox(object);

@@ -79,6 +79,7 @@ void Rigidbody::CreateBody() {
     d.owner = GetInstanceID();
     PhysicsWorld& w = W();
     body_ = w.CreateBody(d);
+    PhysicsSystem::Get().BodiesChanged();
     w.SetVelocity(body_, Unfrozen(velocity_, constraints_, kFreezePositionX));
     w.SetAngularVelocity(body_, Unfrozen(angularVelocity_, constraints_, kFreezeRotationX));
     syncedPosition_ = d.position;

@@ -94,7 +94,7 @@ void WheelCollider::SyncWheel(Rigidbody* body) {
     }
 }
 
-void WheelCollider::PushDesc() {
+void WheelCollider::DescChanged() {
     descDirty_ = true;
 }
 
@@ -103,13 +103,13 @@ void WheelCollider::PushDesc() {
 void WheelCollider::SetRadius(float radius) {
     Require(radius > 0 && std::isfinite(radius), "radius", "> 0", radius);
     desc_.radius = radius;
-    PushDesc();
+    DescChanged();
 }
 
 void WheelCollider::SetSuspensionDistance(float distance) {
     Require(distance >= 0 && std::isfinite(distance), "suspensionDistance", ">= 0", distance);
     desc_.suspensionDistance = distance;
-    PushDesc();
+    DescChanged();
 }
 
 JointSpring WheelCollider::suspensionSpring() const {
@@ -124,37 +124,37 @@ void WheelCollider::SetSuspensionSpring(const JointSpring& s) {
     desc_.spring = s.spring;
     desc_.damper = s.damper;
     desc_.targetPosition = s.targetPosition;
-    PushDesc();
+    DescChanged();
 }
 
 void WheelCollider::SetMass(float mass) {
     Require(mass > 0 && std::isfinite(mass), "mass", "> 0", mass);
     desc_.mass = mass;
-    PushDesc();
+    DescChanged();
 }
 
 void WheelCollider::SetForceAppPointDistance(float distance) {
     Require(std::isfinite(distance), "forceAppPointDistance", "finite", distance);
     desc_.forceAppPointDistance = distance;
-    PushDesc();
+    DescChanged();
 }
 
 void WheelCollider::SetWheelDampingRate(float rate) {
     Require(rate >= 0 && std::isfinite(rate), "wheelDampingRate", ">= 0", rate);
     desc_.wheelDampingRate = rate;
-    PushDesc();
+    DescChanged();
 }
 
 void WheelCollider::SetForwardFriction(const WheelFrictionCurve& curve) {
     RequireCurve(curve, "forwardFriction");
     desc_.forwardFriction = curve;
-    PushDesc();
+    DescChanged();
 }
 
 void WheelCollider::SetSidewaysFriction(const WheelFrictionCurve& curve) {
     RequireCurve(curve, "sidewaysFriction");
     desc_.sidewaysFriction = curve;
-    PushDesc();
+    DescChanged();
 }
 
 // Inputs change every frame: straight to the wheel, no rebuild of its settings.

@@ -61,7 +61,7 @@ private:
     friend class PhysicsSystem;
     void SyncWheel(Rigidbody* body);
     void DestroyWheel();
-    void PushDesc();
+    void DescChanged();  // settings go to the wheel at the next sync
 
     WheelDesc desc_;
     WheelId wheel_ = kNoId;

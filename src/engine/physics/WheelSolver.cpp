@@ -28,12 +28,6 @@ float Grip(const WheelFrictionCurve& c, float slip) {
     return std::max(0.0f, value * c.stiffness);
 }
 
-float EffectiveMass(const btRigidBody& rb, const btVector3& rel, const btVector3& axis) {
-    const btVector3 arm = rel.cross(axis);
-    const float inv = rb.getInvMass() + arm.dot(rb.getInvInertiaTensorWorld() * arm);
-    return inv > 0 ? 1.0f / inv : 0.0f;
-}
-
 btTransform BodyPose(const BodyRecord& body) {
     return body.rb->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -body.com);
 }
@@ -105,13 +99,12 @@ void WheelSolver::ComputeSprungMasses(BodyRecord& body) {
     if (!solve(true, true, m) && !solve(true, false, m) && !solve(false, true, m)) {
         m.assign(n, mass / n);
     }
-    float sum = 0;
-    for (float& v : m) {
-        v = std::max(v, 0.0f);
-        sum += v;
-    }
-    for (std::size_t i = 0; i < n; ++i)
-        wheels[i]->sprungMass = sum > 0 ? m[i] * mass / sum : mass / n;
+    // A centre of mass outside the wheels (a semi-trailer resting on its hitch) would need
+    // negative shares: then every wheel takes an even share and the rest is left to whatever
+    // else holds the body up.
+    bool negative = false;
+    for (float v : m) negative = negative || v < 0;
+    for (std::size_t i = 0; i < n; ++i) wheels[i]->sprungMass = negative ? mass / n : m[i];
 }
 
 void WheelSolver::Step(BodyRecord& body, const Context& ctx) {
@@ -122,6 +115,7 @@ void WheelSolver::Step(BodyRecord& body, const Context& ctx) {
     const btVector3 comPos = rb.getCenterOfMassPosition();
     const float g = ctx.gravity.length();
     const float dt = ctx.dt;
+    const float catchUp = std::exp(-kSpinCatchUp * dt);
     contacts_.clear();
 
     for (WheelRecord* w : body.wheels) {
@@ -185,7 +179,9 @@ void WheelSolver::Step(BodyRecord& body, const Context& ctx) {
 
         // Tyre frame on the ground plane.
         const float steer = d.steerAngle * kDegToRad;
-        const btVector3 heading = pose.getBasis() * btVector3(std::sin(steer), 0, std::cos(steer));
+        const btVector3 heading =
+            steer == 0 ? pose.getBasis().getColumn(2)
+                       : pose.getBasis() * btVector3(std::sin(steer), 0, std::cos(steer));
         btVector3 forward = heading - normal * heading.dot(normal);
         if (forward.length2() < 1e-8f) forward = pose.getBasis().getColumn(2);
         forward.normalize();
@@ -210,7 +206,7 @@ void WheelSolver::Step(BodyRecord& body, const Context& ctx) {
             w->spinExcess = std::clamp(w->spinExcess + excessTorque / inertia * dt, -kMaxSpinExcess,
                                        kMaxSpinExcess);
         } else {
-            w->spinExcess *= std::exp(-kSpinCatchUp * dt);
+            w->spinExcess *= catchUp;
         }
 
         const float brakeTorque = d.brakeTorque + d.wheelDampingRate * std::fabs(w->omega);
@@ -222,8 +218,18 @@ void WheelSolver::Step(BodyRecord& body, const Context& ctx) {
         c.groundVelocity = groundVelocity;
         c.forward = forward;
         c.side = side;
-        c.massSide = EffectiveMass(rb, rel, side);
-        c.massForward = EffectiveMass(rb, rel, forward);
+        for (Row* row : {&c.sideRow, &c.forwardRow}) {
+            row->axis = row == &c.sideRow ? side : forward;
+            row->arm = rel.cross(row->axis);
+            // As btRigidBody::applyImpulse moves the body, freezes included.
+            const btVector3 push = row->axis * rb.getLinearFactor();
+            row->linear = push * rb.getInvMass();
+            row->angular =
+                (rb.getInvInertiaTensorWorld() * rel.cross(push)) * rb.getAngularFactor();
+            row->groundSpeed = groundVelocity.dot(row->axis);
+            const float inv = row->axis.dot(row->linear) + row->arm.dot(row->angular);
+            row->mass = inv > 0 ? 1.0f / inv : 0.0f;
+        }
         c.sideLimit = sideGrip * load * dt;
         c.forwardLimit = std::min(brakeForce, traction) * dt;
         c.tyreLimitsBrake = traction < brakeForce;
@@ -251,27 +257,24 @@ void WheelSolver::Step(BodyRecord& body, const Context& ctx) {
         const btVector3 pendingLinear =
             (rb.getGravity() + rb.getTotalForce() * rb.getInvMass()) * dt;
         const btVector3 pendingAngular = rb.getInvInertiaTensorWorld() * rb.getTotalTorque() * dt;
-        rb.setLinearVelocity(rb.getLinearVelocity() + pendingLinear * rb.getLinearFactor());
-        rb.setAngularVelocity(rb.getAngularVelocity() + pendingAngular * rb.getAngularFactor());
+        btVector3 v = rb.getLinearVelocity() + pendingLinear * rb.getLinearFactor();
+        btVector3 w = rb.getAngularVelocity() + pendingAngular * rb.getAngularFactor();
+        auto solve = [&](const Row& row, float& accumulated, float limit) {
+            const float speed = v.dot(row.axis) + w.dot(row.arm) - row.groundSpeed;
+            const float total = std::clamp(accumulated - speed * row.mass, -limit, limit);
+            const float delta = total - accumulated;
+            v += row.linear * delta;
+            w += row.angular * delta;
+            accumulated = total;
+        };
         for (int pass = 0; pass < ctx.iterations; ++pass) {
             for (Contact& c : contacts_) {
-                btVector3 v = rb.getVelocityInLocalPoint(c.rel) - c.groundVelocity;
-                float total = std::clamp(c.sideImpulse - v.dot(c.side) * c.massSide, -c.sideLimit,
-                                         c.sideLimit);
-                rb.applyImpulse(c.side * (total - c.sideImpulse), c.rel);
-                c.sideImpulse = total;
-                if (c.forwardLimit > 0) {
-                    v = rb.getVelocityInLocalPoint(c.rel) - c.groundVelocity;
-                    total = std::clamp(c.forwardImpulse - v.dot(c.forward) * c.massForward,
-                                       -c.forwardLimit, c.forwardLimit);
-                    rb.applyImpulse(c.forward * (total - c.forwardImpulse), c.rel);
-                    c.forwardImpulse = total;
-                }
+                solve(c.sideRow, c.sideImpulse, c.sideLimit);
+                if (c.forwardLimit > 0) solve(c.forwardRow, c.forwardImpulse, c.forwardLimit);
             }
         }
-        rb.setLinearVelocity(rb.getLinearVelocity() - pendingLinear * rb.getLinearFactor());
-        rb.setAngularVelocity(rb.getAngularVelocity() - pendingAngular * rb.getAngularFactor());
-
+        rb.setLinearVelocity(v);
+        rb.setAngularVelocity(w);
         for (Contact& c : contacts_) {
             if (c.ground) {
                 c.ground->applyImpulse(-(c.side * c.sideImpulse + c.forward * c.forwardImpulse),
@@ -294,6 +297,9 @@ void WheelSolver::Step(BodyRecord& body, const Context& ctx) {
                 (w.omega * d.radius - vForward) / std::max(std::fabs(vForward), 1.0f);
             w.spinAngle = std::fmod(w.spinAngle + w.omega * dt, kTwoPi);
         }
+        // Spin and slip above were read with the step's pending velocity still in.
+        rb.setLinearVelocity(rb.getLinearVelocity() - pendingLinear * rb.getLinearFactor());
+        rb.setAngularVelocity(rb.getAngularVelocity() - pendingAngular * rb.getAngularFactor());
     }
 }
 

@@ -25,20 +25,31 @@ public:
     };
 
     // Shares the body's mass between its enabled wheels so that their weighted positions
-    // balance at the centre of mass (least-squares when they cannot).
+    // balance at the centre of mass (evenly when that would take negative shares).
     static void ComputeSprungMasses(BodyRecord& body);
     void Step(BodyRecord& body, const Context& context);
     // Wheel centre and rotation (steer, then spin) in world space.
     static void WorldPose(const WheelRecord& wheel, btVector3& position, btQuaternion& rotation);
 
 private:
+    // One tyre row (sideways or forwards) in the body's velocity space, worked out once so the
+    // passes are a few dot products each.
+    struct Row {
+        btVector3 axis;
+        btVector3 arm;      // rel x axis: the row's view of the angular velocity
+        btVector3 linear;   // velocity change per unit impulse
+        btVector3 angular;  // angular velocity change per unit impulse
+        float groundSpeed;  // the ground's velocity along the axis
+        float mass;         // effective mass
+    };
+
     struct Contact {
         WheelRecord* wheel;
         btRigidBody* ground;  // dynamic ground, pushed back
         btVector3 rel;        // application point minus centre of mass
         btVector3 groundVelocity;
         btVector3 forward, side;
-        float massSide, massForward;
+        Row sideRow, forwardRow;
         float sideLimit, forwardLimit;  // impulse bounds
         float sideImpulse, forwardImpulse;
         float load;

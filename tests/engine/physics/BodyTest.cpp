@@ -220,6 +220,20 @@ TEST(Body, InterpolatedPoseBlendsTheLastStep) {
         world.GetInterpolatedPose(plain, alpha, p, q);
         EXPECT_EQ(p.y, world.GetPosition(plain).y) << alpha;
     }
+
+    // A kinematic mover blends from where it was to where it was sent.
+    BodyDesc k;
+    k.isKinematic = true;
+    k.interpolate = true;
+    const BodyId mover = world.CreateBody(k);
+    world.Step(kStep);
+    world.MovePose(mover, V(1, 0, 0), AxisAngle(V(0, 1, 0), 90));
+    world.Step(kStep);
+    Vector3 p;
+    Quaternion q;
+    world.GetInterpolatedPose(mover, 0.5f, p, q);
+    EXPECT_NEAR(p.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(Heading(q), 45.0f, 1e-3f);
 }
 
 TEST(Body, DisabledBodyLeavesTheWorld) {

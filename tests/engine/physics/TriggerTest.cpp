@@ -6,6 +6,7 @@
 
 #include "EventLog.h"
 #include "PhysicsTestKit.h"
+#include "engine/physics/PhysicsError.h"
 
 namespace quill::test {
 namespace {
@@ -226,6 +227,82 @@ TEST(Trigger, NothingBetweenStaticThingsOrIgnoredLayers) {
     StepN(world, 2);
     EXPECT_EQ(log.Count("TriggerEnter", ball, layered), 1);
     EXPECT_EQ(log.Count("TriggerEnter", layered, ball), 1);
+}
+
+// Callbacks may destroy what they are told about; what is gone hears nothing more, and the
+// world refuses to be stepped from inside its own callback.
+class Destroyer : public EventLog {
+public:
+    PhysicsWorld* world = nullptr;
+    BodyId victim = kNoId;
+    bool stepRefused = false;
+    void OnTriggerEnter(const TriggerEvent& e) override {
+        EventLog::OnTriggerEnter(e);
+        if (e.other.body == victim && world->IsBody(victim)) world->DestroyBody(victim);
+        try {
+            world->Step(kStep);
+        } catch (const PhysicsError&) {
+            stepRefused = true;
+        }
+    }
+};
+
+TEST(Trigger, CallbacksMayDestroyButNotStep) {
+    PhysicsWorld world;
+    Destroyer log;
+    log.world = &world;
+    world.SetListener(&log);
+    const ColliderId trigger = world.CreateCollider(TriggerBox(V(0, 0, 0), V(4, 4, 4)));
+    BodyDesc d;
+    d.useGravity = false;
+    const BodyId doomed = world.CreateBody(d);
+    const ColliderId doomedBall = world.CreateCollider(Sphere(0.5f), doomed);
+    d.position = V(1, 0, 0);
+    const BodyId other = world.CreateBody(d);
+    const ColliderId otherBall = world.CreateCollider(Sphere(0.5f), other);
+    log.victim = doomed;
+    StepN(world, 3);
+    EXPECT_TRUE(log.stepRefused);
+    EXPECT_FALSE(world.IsBody(doomed));
+    // The trigger's call about the doomed ball came first and destroyed it: its own side of the
+    // pair was never called, and nothing after mentions it.
+    EXPECT_EQ(log.Count("TriggerEnter", trigger, doomedBall), 1);
+    EXPECT_EQ(log.Count("TriggerEnter", doomedBall, trigger), 0);
+    for (const EventLog::Entry& e : log.entries) {
+        if (e.kind != "TriggerEnter") {
+            EXPECT_NE(e.other, doomedBall) << e.kind;
+            EXPECT_NE(e.self, doomedBall) << e.kind;
+        }
+    }
+    EXPECT_EQ(log.Count("TriggerEnter", trigger, otherBall), 1);
+    EXPECT_EQ(log.Count("TriggerEnter", otherBall, trigger), 1);
+    EXPECT_EQ(log.Count("TriggerExit"), 0);
+}
+
+TEST(Trigger, NoStaysWhileTheBodySleeps) {
+    PhysicsWorld world;
+    EventLog log;
+    world.SetListener(&log);
+    AddGround(world);
+    const ColliderId zone = world.CreateCollider(TriggerBox(V(0, 1, 0), V(4, 2, 4)));
+    BodyDesc d;
+    d.position = V(0, 0.5f, 0);
+    const BodyId crate = world.CreateBody(d);
+    const ColliderId box = world.CreateCollider(Box(V(1, 1, 1)), crate);
+    int steps = 0;
+    while (!world.IsSleeping(crate) && steps < 500) {
+        world.Step(kStep);
+        ++steps;
+    }
+    ASSERT_TRUE(world.IsSleeping(crate));
+    const int stays = log.Count("TriggerStay", zone, box);
+    EXPECT_GT(stays, 0);
+    StepN(world, 20);
+    EXPECT_EQ(log.Count("TriggerStay", zone, box), stays);
+    EXPECT_EQ(log.Count("TriggerExit"), 0);  // asleep is still inside
+    world.WakeUp(crate);
+    StepN(world, 1);
+    EXPECT_GT(log.Count("TriggerStay", zone, box), stays);
 }
 
 }  // namespace

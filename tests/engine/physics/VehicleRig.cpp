@@ -2,8 +2,8 @@
 
 namespace quill::test {
 
-VehicleSpec CarSpec() {
-    VehicleSpec s;
+VehicleLayout CarLayout() {
+    VehicleLayout s;
     s.mass = 1500;
     s.centerOfMass = V(0, -0.3f, 0);
     s.colliders = {Box(V(1.8f, 0.8f, 4.2f))};
@@ -17,8 +17,8 @@ VehicleSpec CarSpec() {
     return s;
 }
 
-VehicleSpec TruckSpec() {
-    VehicleSpec s;
+VehicleLayout TruckLayout() {
+    VehicleLayout s;
     s.mass = 8000;
     s.centerOfMass = V(0, -0.2f, 0.3f);
     s.colliders = {Box(V(2.4f, 1.2f, 6.0f)), Box(V(2.4f, 1.4f, 1.6f), V(0, 1.3f, 2.2f))};
@@ -34,8 +34,8 @@ VehicleSpec TruckSpec() {
     return s;
 }
 
-VehicleSpec TrailerSpec() {
-    VehicleSpec s;
+VehicleLayout TrailerLayout() {
+    VehicleLayout s;
     s.mass = 6000;
     s.centerOfMass = V(0, -0.5f, 0);
     s.colliders = {Box(V(2.4f, 1.6f, 8.0f))};
@@ -49,20 +49,20 @@ VehicleSpec TrailerSpec() {
     return s;
 }
 
-Vehicle BuildVehicle(PhysicsWorld& world, const VehicleSpec& spec, float x, float z, float heading,
-                     float groundY) {
+Vehicle BuildVehicle(PhysicsWorld& world, const VehicleLayout& layout, float x, float z,
+                     float heading, float groundY) {
     BodyDesc b;
-    b.mass = spec.mass;
+    b.mass = layout.mass;
     b.autoCenterOfMass = false;
-    b.centerOfMass = spec.centerOfMass;
-    b.position = V(x, groundY + spec.rideHeight, z);
+    b.centerOfMass = layout.centerOfMass;
+    b.position = V(x, groundY + layout.rideHeight, z);
     b.rotation = AxisAngle(V(0, 1, 0), heading);
     Vehicle v;
     v.body = world.CreateBody(b);
-    for (const ColliderDesc& c : spec.colliders) world.CreateCollider(c, v.body);
-    for (const VehicleSpec::Axle& axle : spec.axles) {
+    for (const ColliderDesc& c : layout.colliders) world.CreateCollider(c, v.body);
+    for (const VehicleLayout::Axle& axle : layout.axles) {
         for (float side : {-1.0f, 1.0f}) {
-            WheelDesc w = spec.wheel;
+            WheelDesc w = layout.wheel;
             w.position = V(side * axle.halfTrack, axle.y, axle.z);
             v.wheels.push_back(world.CreateWheel(v.body, w));
             v.driven.push_back(axle.driven);

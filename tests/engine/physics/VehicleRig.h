@@ -6,7 +6,7 @@
 
 namespace quill::test {
 
-struct VehicleSpec {
+struct VehicleLayout {
     float mass = 1500;
     Vector3 centerOfMass{0, -0.3f, 0};
     std::vector<ColliderDesc> colliders;
@@ -25,12 +25,12 @@ struct Vehicle {
     std::vector<bool> driven, steered;
 };
 
-VehicleSpec CarSpec();
-VehicleSpec TruckSpec();
-VehicleSpec TrailerSpec();
+VehicleLayout CarLayout();
+VehicleLayout TruckLayout();
+VehicleLayout TrailerLayout();
 
 // Places the vehicle with its wheels on a ground at y = 0 (or `groundY`), facing `heading`.
-Vehicle BuildVehicle(PhysicsWorld& world, const VehicleSpec& spec, float x, float z,
+Vehicle BuildVehicle(PhysicsWorld& world, const VehicleLayout& layout, float x, float z,
                      float heading = 0, float groundY = 0);
 // Motor torque on every driven wheel, brake torque and steer angle on all / steered wheels.
 void Drive(PhysicsWorld& world, const Vehicle& v, float motorTorque, float brakeTorque,

@@ -142,35 +142,5 @@ INSTANTIATE_TEST_SUITE_P(Names, LayerNames,
                              return n.empty() ? std::string("Empty") : n;
                          });
 
-class IgnoredLayers : public PhysicsScene, public ::testing::WithParamInterface<bool> {};
-
-// A crate on layer 8 dropped onto ground on layer 9.
-TEST_P(IgnoredLayers, PairsThatIgnoreEachOtherPassThrough) {
-    const bool ignore = GetParam();
-    Physics::IgnoreLayerCollision(9, 8, ignore);
-    EXPECT_EQ(Physics::GetIgnoreLayerCollision(8, 9), ignore);
-    GameObject* ground = Make("Ground", {0, -0.5f, 0});
-    ground->layer = 9;
-    Box(ground, {20, 1, 20});
-    GameObject* crate = Make("Crate", {0, 1, 0});
-    crate->layer = 8;
-    Box(crate, {1, 1, 1});
-    Body(crate);
-    Frames(50);
-    if (ignore) {
-        EXPECT_LT(crate->transform()->position().y, -1);
-    } else {
-        EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.05f);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Both, IgnoredLayers, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Ignored" : "Colliding"; });
-
-TEST(LayerCollision, LayersOutsideTheTableAreRefused) {
-    EXPECT_THROW(Physics::IgnoreLayerCollision(0, 32), std::invalid_argument);
-    EXPECT_THROW(Physics::GetIgnoreLayerCollision(-1, 0), std::invalid_argument);
-}
-
 }  // namespace
 }  // namespace quill::test

@@ -9,6 +9,7 @@ struct Stance {
     const char* name;
     float height;   // of the car's pivot above the ground
     bool withBody;  // a Rigidbody on the car
+    bool enabled;   // the WheelCollider components
     bool grounded;
 };
 void PrintTo(const Stance& s, std::ostream* os) {
@@ -36,6 +37,7 @@ TEST_P(WheelGround, HitOnlyWhenTheTyreReachesTheGround) {
             auto* w = Make("Wheel", {x, 0, z}, car)->AddComponent<WheelCollider>();
             w->SetRadius(0.4f);
             w->SetSuspensionDistance(0.3f);
+            w->SetEnabled(s.enabled);
             wheels.push_back(w);
         }
     Frames(1);
@@ -56,14 +58,14 @@ TEST_P(WheelGround, HitOnlyWhenTheTyreReachesTheGround) {
             EXPECT_EQ(hit.force, -1);
         }
     }
-    EXPECT_EQ(warnings.size(), s.withBody ? 0u : wheels.size());
+    EXPECT_EQ(warnings.size(), s.withBody || !s.enabled ? 0u : wheels.size());
+    for (WheelCollider* w : wheels) EXPECT_EQ(w->wheelId() != kNoId, s.withBody && s.enabled);
 }
 
 const Stance kStances[] = {
-    {"OnTheGround", 0.6f, true, true},
-    {"InTheAir", 5, true, false},
-    {"JustOutOfReach", 0.75f, true, false},
-    {"WithoutRigidbody", 0.6f, false, false},
+    {"OnTheGround", 0.6f, true, true, true},      {"InTheAir", 5, true, true, false},
+    {"JustOutOfReach", 0.75f, true, true, false}, {"WithoutRigidbody", 0.6f, false, true, false},
+    {"Disabled", 0.6f, true, false, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, WheelGround, ::testing::ValuesIn(kStances),
