@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/runner/ScenarioHooks.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/EventSystem.h"
 #include "packages/vehicle/KestroCarController.h"
@@ -321,6 +322,30 @@ TEST_F(KestroDriving, AntiRollBarsReduceBodyRollInATurn) {
     EXPECT_GT(std::fabs(roll(soft)), 0.3f) << "the turn rolls the body";
     EXPECT_LT(std::fabs(roll(stiff)), std::fabs(roll(soft)) * 0.7f)
         << roll(soft) << " vs " << roll(stiff);
+}
+
+}  // namespace
+}  // namespace quill::test
+
+namespace quill::test {
+namespace {
+
+// The scenario "drive" step and "player" address go through the kit.
+TEST_F(KestroDriving, ScenarioDriveStepHoldsThePlayersInputsAndPlayerIsItsObject) {
+    VehicleRig::Built car = VehicleRig::Car("Car", {0, 0.1f, 0});
+    KestroCarController* c = car.controller;
+    ScenarioHooks& hooks = ScenarioHooks::Get();
+    ASSERT_TRUE(hooks.drive && hooks.player);
+    EXPECT_EQ(hooks.player(), c->gameObject());
+    hooks.drive({0.5, -0.25, 0, 0});
+    EXPECT_TRUE(c->isScripted());
+    Frames(2);
+    EXPECT_EQ(c->inputs(), (KestroInputs{0.5f, 0, -0.25f, 0}));
+    hooks.drive({-1, 0, 0, 0});  // a negative throttle is the brake pedal
+    Frames(2);
+    EXPECT_EQ(c->inputs(), (KestroInputs{0, 1, 0, 0}));
+    hooks.drive({});
+    EXPECT_FALSE(c->isScripted());
 }
 
 }  // namespace
