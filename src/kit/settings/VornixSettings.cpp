@@ -172,7 +172,8 @@ VornixSettings VornixSettings::Parse(const std::string& text, const std::string&
                                      bool withOverrides) {
     VornixSettings s;
     s.source = source;
-    json doc = json::parse(text, nullptr, false);
+    // Read in file order, so problems are listed as they appear.
+    auto doc = nlohmann::ordered_json::parse(text, nullptr, false);
     if (doc.is_discarded()) throw ContentError(source + ": not valid JSON");
     if (!doc.is_object()) throw ContentError(source + ": must be an object of fields");
 
@@ -183,7 +184,7 @@ VornixSettings VornixSettings::Parse(const std::string& text, const std::string&
             errors.push_back("unknown field \"" + name + "\"");
             continue;
         }
-        std::string why = Assign(s, *spec, value);
+        std::string why = Assign(s, *spec, json::parse(value.dump()));
         if (!why.empty()) errors.push_back("field \"" + name + "\": " + why);
     }
     if (withOverrides) {
