@@ -2,6 +2,8 @@
 #include <pthread.h>
 
 #include <CLI/CLI.hpp>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <thread>
@@ -48,12 +50,18 @@ int main(int argc, char** argv) {
         std::printf("listening on 127.0.0.1:%d\n", port);
         std::fflush(stdout);
 
+        std::atomic<bool> done{false};
         std::thread waiter([&] {
             int sig = 0;
             sigwait(&stopSignals, &sig);
-            server.Stop();
+            // A signal may come before Serve has started listening, when Stop does nothing yet.
+            while (!done) {
+                server.Stop();
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
         });
         const bool served = server.Serve();
+        done = true;
         // Serve also ends without a signal when it fails; wake the waiter ourselves then.
         pthread_kill(waiter.native_handle(), SIGTERM);
         waiter.join();

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 
 #include "engine/scene/Object.h"
@@ -77,9 +78,12 @@ std::string HttpClient::CheckAddress(const std::string& url) {
 }
 
 uint64_t HttpClient::Send(HttpRequest request, Callback done, const Object* owner) {
+    return SendOwned(std::move(request), std::move(done), owner ? owner->GetInstanceID() : 0);
+}
+
+uint64_t HttpClient::SendOwned(HttpRequest request, Callback done, uint64_t ownerId) {
     const uint64_t id = nextId_++;
-    pending_[id] = {std::move(done), owner ? owner->GetInstanceID() : 0, request.method,
-                    request.url};
+    pending_[id] = {std::move(done), ownerId, request.method, request.url};
     if (std::string why = CheckAddress(request.url); !why.empty()) {
         HttpResponse r;
         r.id = id;

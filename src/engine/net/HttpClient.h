@@ -9,6 +9,7 @@
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/net/HttpWorker.h"
+#include "engine/scene/Ref.h"
 
 namespace quill {
 
@@ -43,6 +44,11 @@ public:
     // request is cancelled or `owner` (a game object or component) is gone by then. Plain http
     // is refused except to loopback hosts; refusals also arrive through `done`.
     uint64_t Send(HttpRequest request, Callback done, const Object* owner = nullptr);
+    // The same with a weak handle; a handle to something already gone drops the answer too.
+    template <class T>
+    uint64_t Send(HttpRequest request, Callback done, const Ref<T>& owner) {
+        return SendOwned(std::move(request), std::move(done), owner.rawId());
+    }
     uint64_t Get(std::string url, Callback done, const Object* owner = nullptr);
     uint64_t Post(std::string url, std::string body, Callback done, const Object* owner = nullptr);
     uint64_t Put(std::string url, std::string body, Callback done, const Object* owner = nullptr);
@@ -74,6 +80,7 @@ private:
         HttpMethod method;
         std::string url;
     };
+    uint64_t SendOwned(HttpRequest request, Callback done, uint64_t ownerId);
     void Deliver(HttpResponse& r);
 
     HttpWorker worker_;

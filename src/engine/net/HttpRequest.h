@@ -26,7 +26,7 @@ struct HttpRequest {
     std::string url;
     std::string body;  // sent for POST and PUT
     HttpHeaders headers;
-    // Generous defaults for phone networks; a frame never waits on either.
+    // Generous defaults for phone networks; a frame never waits on either. 0 = no limit.
     std::chrono::milliseconds connectTimeout{10'000};
     std::chrono::milliseconds timeout{30'000};  // whole exchange, connect included
 };

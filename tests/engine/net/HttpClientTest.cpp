@@ -360,10 +360,21 @@ TEST_F(HttpClientTest, AnswersForDestroyedOwnersAreDroppedAndTheHookSurvivesRese
     EXPECT_EQ(toResetAway.calls, 0);
     EXPECT_EQ(client.pendingCount(), 0u);
 
+    // Weak handles work as owners too, also when they already point at nothing.
+    GameObject* gone = GameObject::Create("Gone");
+    const Ref<GameObject> goneRef(gone);
+    Destroy(gone);
+    Seen toGoneRef;
+    HttpRequest rq;
+    rq.url = server.Url("/echo");
+    client.Send(rq, toGoneRef.Record(), goneRef);
+
     GameObject* owner = GameObject::Create("Owner");
     client.Get(server.Url("/echo"), toAlive.Record(), owner);
-    ASSERT_TRUE(PumpUntil([&] { return toAlive.calls > 0; }));
+    client.Send(rq, toAlive.Record(), Ref<GameObject>(owner));
+    ASSERT_TRUE(PumpUntil([&] { return toAlive.calls == 2 && client.pendingCount() == 0; }));
     EXPECT_TRUE(toAlive.response.ok());
+    EXPECT_EQ(toGoneRef.calls, 0);
 }
 
 // ---- the header table ----

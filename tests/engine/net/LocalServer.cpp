@@ -53,8 +53,11 @@ LocalServer::LocalServer() {
     http_.set_keep_alive_timeout(1);
     port_ = http_.bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("test server: cannot bind a loopback port");
-    // The socket already listens, so requests made before this thread runs just wait.
     thread_ = std::thread([this] { http_.listen_after_bind(); });
+    // stop() does nothing until listening has begun, so a short test must not end before that.
+    for (int i = 0; i < 10'000 && !http_.is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!http_.is_running()) throw std::runtime_error("test server: did not start listening");
 }
 
 LocalServer::~LocalServer() {
