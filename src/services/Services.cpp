@@ -1,0 +1,65 @@
+#include "services/Services.h"
+
+#include "services/adjust/AdjustLocal.h"
+#include "services/core/ServiceQueue.h"
+#include "services/firebase/FirebaseLocal.h"
+#include "services/gameanalytics/GameAnalyticsLocal.h"
+#include "services/journal/Journal.h"
+
+namespace quill {
+
+namespace {
+
+struct Slots {
+    std::unique_ptr<IGameAnalytics> gameAnalytics;
+    std::unique_ptr<IFirebase> firebase;
+    std::unique_ptr<IAdjust> adjust;
+};
+
+Slots& slots() {
+    static Slots s;
+    return s;
+}
+
+template <class Local, class Interface>
+Interface& Get(std::unique_ptr<Interface>& slot) {
+    if (!slot) slot = std::make_unique<Local>();
+    return *slot;
+}
+
+}  // namespace
+
+IGameAnalytics& Services::GameAnalytics() {
+    return Get<GameAnalyticsLocal>(slots().gameAnalytics);
+}
+
+IFirebase& Services::Firebase() {
+    return Get<FirebaseLocal>(slots().firebase);
+}
+
+IAdjust& Services::Adjust() {
+    return Get<AdjustLocal>(slots().adjust);
+}
+
+void Services::Set(std::unique_ptr<IGameAnalytics> client) {
+    slots().gameAnalytics = std::move(client);
+}
+
+void Services::Set(std::unique_ptr<IFirebase> client) {
+    slots().firebase = std::move(client);
+}
+
+void Services::Set(std::unique_ptr<IAdjust> client) {
+    slots().adjust = std::move(client);
+}
+
+void Services::Reset() {
+    Slots& s = slots();
+    s.gameAnalytics.reset();
+    s.firebase.reset();
+    s.adjust.reset();
+    ServiceQueue::Clear();
+    Journal::Reset();
+}
+
+}  // namespace quill
