@@ -1,0 +1,61 @@
+#include "services/mediation/MediationService.h"
+
+#include "engine/core/Time.h"
+#include "engine/runner/ScenarioHooks.h"
+#include "engine/scene/World.h"
+#include "services/mediation/SimulatedAdNetwork.h"
+
+namespace quill {
+
+namespace {
+
+std::shared_ptr<IMediationService>& Slot() {
+    static std::shared_ptr<IMediationService> current;
+    return current;
+}
+
+void EnsureClock() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    World::Get().AddHook(World::Phase::Input, [] {
+        // Held for the pass: an event handler may install another service meanwhile.
+        auto keep = Slot();
+        if (auto* sim = dynamic_cast<SimulatedAdNetwork*>(keep.get()))
+            sim->Advance(Time::unscaledDeltaTime);
+    });
+}
+
+// The scenario's "ads" scripts every simulated network, the one made at start-up included.
+const bool kAdsSlot = [] {
+    ScenarioHooks::Get().ads = [](const AdsScript& s) {
+        SimulatedAdNetwork::ScriptAll({s.fill, s.reward, s.latency});
+    };
+    return true;
+}();
+
+}  // namespace
+
+IMediationService& MediationService::Get() {
+    auto& slot = Slot();
+    if (!slot) {
+        slot = std::make_shared<SimulatedAdNetwork>(SimulatedAdNetworkSettings::Load());
+        EnsureClock();
+    }
+    return *slot;
+}
+
+std::shared_ptr<IMediationService> MediationService::Current() {
+    return Slot();
+}
+
+void MediationService::Install(std::shared_ptr<IMediationService> service) {
+    Slot() = std::move(service);
+    if (Slot()) EnsureClock();
+}
+
+SimulatedAdNetwork* MediationService::Simulated() {
+    return dynamic_cast<SimulatedAdNetwork*>(Slot().get());
+}
+
+}  // namespace quill
