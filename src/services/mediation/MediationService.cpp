@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/runner/ScenarioHooks.h"
 #include "engine/scene/World.h"
+#include "services/Services.h"
 #include "services/mediation/SimulatedAdNetwork.h"
 
 namespace quill {
@@ -26,6 +27,23 @@ void EnsureClock() {
     });
 }
 
+// The mediation side of the analytics service's impression subscription: once that service has
+// subscribed, every paid impression of every format reaches it.
+void ForwardImpressions(IMediationService& service) {
+    const std::pair<MediationAdEvents*, const char*> formats[] = {
+        {&service.interstitial, "INTER"}, {&service.banner, "BANNER"},
+        {&service.rewarded, "REWARDED"},  {&service.crossPromo, "XPROMO"},
+        {&service.mrec, "MREC"},          {&service.rewardedInterstitial, "REWARDED_INTER"},
+    };
+    for (const auto& [events, label] : formats) {
+        events->revenuePaid.Add([label](const std::string& id, const MediationAdInfo& info) {
+            IGameAnalytics& ga = Services::GameAnalytics();
+            if (!ga.maxImpressionsSubscribed()) return;
+            ga.AdImpression({label, info.networkName, id, info.placement, info.revenue, "USD"});
+        });
+    }
+}
+
 // The scenario's "ads" scripts every simulated network, the one made at start-up included.
 const bool kAdsSlot = [] {
     ScenarioHooks::Get().ads = [](const AdsScript& s) {
@@ -40,6 +58,7 @@ IMediationService& MediationService::Get() {
     auto& slot = Slot();
     if (!slot) {
         slot = std::make_shared<SimulatedAdNetwork>(SimulatedAdNetworkSettings::Load());
+        ForwardImpressions(*slot);
         EnsureClock();
     }
     return *slot;
@@ -51,7 +70,9 @@ std::shared_ptr<IMediationService> MediationService::Current() {
 
 void MediationService::Install(std::shared_ptr<IMediationService> service) {
     Slot() = std::move(service);
-    if (Slot()) EnsureClock();
+    if (!Slot()) return;
+    ForwardImpressions(*Slot());
+    EnsureClock();
 }
 
 SimulatedAdNetwork* MediationService::Simulated() {

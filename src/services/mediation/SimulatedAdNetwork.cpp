@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/scene/World.h"
+#include "services/journal/Journal.h"
 
 namespace quill {
 
@@ -24,18 +25,8 @@ std::vector<SimulatedAdNetwork*>& Live() {
     return live;
 }
 
-SimulatedAdNetwork::JournalSink& Sink() {
-    static SimulatedAdNetwork::JournalSink sink;
-    return sink;
-}
-
 void RequireId(const std::string& adUnitId, const char* what) {
     if (adUnitId.empty()) throw std::invalid_argument(std::string(what) + ": no ad unit id");
-}
-
-// How a key appears in the journal: present or not, never its text.
-std::string Masked(const std::string& secret) {
-    return secret.empty() ? "" : "***";
 }
 
 ojson Entry(const char* call) {
@@ -69,10 +60,6 @@ void SimulatedAdNetwork::ClearScript() {
 
 std::optional<AdNetworkScript> SimulatedAdNetwork::script() {
     return Script();
-}
-
-void SimulatedAdNetwork::SetJournal(JournalSink sink) {
-    Sink() = std::move(sink);
 }
 
 double SimulatedAdNetwork::Latency() const {
@@ -139,7 +126,7 @@ void SimulatedAdNetwork::Advance(double seconds) {
 // ---- journal and events ----
 
 void SimulatedAdNetwork::Record(ojson entry) const {
-    if (Sink()) Sink()(std::move(entry));
+    Journal::Append(std::move(entry));
 }
 
 MediationAdEvents& SimulatedAdNetwork::EventsOf(MediationAdFormat format) {
@@ -201,7 +188,7 @@ void SimulatedAdNetwork::InitializeSdk() {
     if (initializing_ || initialized_) return;
     initializing_ = true;
     ojson e = Entry("initialize");
-    e["sdkKey"] = Masked(sdkKey_);
+    e["sdkKey"] = Journal::MaskSecret(sdkKey_);
     e["userId"] = userId_;
     e["hasUserConsent"] = consent_;
     e["isAgeRestrictedUser"] = ageRestricted_;

@@ -38,8 +38,6 @@ namespace quill {
 // Main thread only.
 class SimulatedAdNetwork : public IMediationService {
 public:
-    using JournalSink = std::function<void(nlohmann::ordered_json)>;
-
     explicit SimulatedAdNetwork(SimulatedAdNetworkSettings settings = {});
     ~SimulatedAdNetwork() override;
 
@@ -115,9 +113,6 @@ public:
     const SimulatedAdNetworkSettings& settings() const { return settings_; }
     // Timed steps still waiting (loads, plays, events).
     size_t pendingCount() const;
-
-    // Where journal entries go; the service journal by default.
-    static void SetJournal(JournalSink sink);
 
 private:
     enum class UnitState { Idle, Loading, Ready, Failed };
