@@ -19,23 +19,23 @@ using json = nlohmann::json;
 using Member = std::variant<bool VornixSettings::*, int VornixSettings::*,
                             std::string VornixSettings::*, json VornixSettings::*>;
 
-struct FieldSpec {
+struct FieldDef {
     const char* name;
     Member member;
     bool secret = false;  // its value never shows in a message
 };
 
 #define VS_FIELD(f)            \
-    FieldSpec {                \
+    FieldDef {                 \
 #f, &VornixSettings::f \
     }
 #define VS_SECRET(f)                 \
-    FieldSpec {                      \
+    FieldDef {                       \
 #f, &VornixSettings::f, true \
     }
 
-const std::vector<FieldSpec>& Specs() {
-    static const std::vector<FieldSpec> specs = {
+const std::vector<FieldDef>& Defs() {
+    static const std::vector<FieldDef> defs = {
         VS_FIELD(version),
         VS_FIELD(useATTPopup),
         VS_FIELD(usePushNotifications),
@@ -80,14 +80,14 @@ const std::vector<FieldSpec>& Specs() {
         VS_FIELD(publisherApiSecretFile),
         VS_FIELD(adNetwork),
     };
-    return specs;
+    return defs;
 }
 
 #undef VS_FIELD
 #undef VS_SECRET
 
-const FieldSpec* FindSpec(const std::string& name) {
-    for (const auto& s : Specs())
+const FieldDef* FindDef(const std::string& name) {
+    for (const auto& s : Defs())
         if (name == s.name) return &s;
     return nullptr;
 }
@@ -101,31 +101,31 @@ std::string Shown(const json& v, bool secret) {
 }
 
 // Stores `v` into the field, or returns why it cannot.
-std::string Assign(VornixSettings& s, const FieldSpec& spec, const json& v) {
+std::string Assign(VornixSettings& s, const FieldDef& def, const json& v) {
     return std::visit(
         [&](auto member) -> std::string {
             using M = std::remove_reference_t<decltype(s.*member)>;
             if constexpr (std::is_same_v<M, bool>) {
-                if (!v.is_boolean()) return "expected true or false, got " + Shown(v, spec.secret);
+                if (!v.is_boolean()) return "expected true or false, got " + Shown(v, def.secret);
                 s.*member = v.get<bool>();
             } else if constexpr (std::is_same_v<M, int>) {
                 if (!v.is_number_integer())
-                    return "expected a whole number, got " + Shown(v, spec.secret);
+                    return "expected a whole number, got " + Shown(v, def.secret);
                 s.*member = v.get<int>();
             } else if constexpr (std::is_same_v<M, std::string>) {
-                if (!v.is_string()) return "expected text, got " + Shown(v, spec.secret);
+                if (!v.is_string()) return "expected text, got " + Shown(v, def.secret);
                 s.*member = v.get<std::string>();
             } else {
-                if (!v.is_object()) return "expected an object, got " + Shown(v, spec.secret);
+                if (!v.is_object()) return "expected an object, got " + Shown(v, def.secret);
                 s.*member = v;
             }
             return "";
         },
-        spec.member);
+        def.member);
 }
 
-json Read(const VornixSettings& s, const FieldSpec& spec) {
-    return std::visit([&](auto member) { return json(s.*member); }, spec.member);
+json Read(const VornixSettings& s, const FieldDef& def) {
+    return std::visit([&](auto member) { return json(s.*member); }, def.member);
 }
 
 // Checks that tie fields together; `at` says where a bad value came from.
@@ -179,21 +179,21 @@ VornixSettings VornixSettings::Parse(const std::string& text, const std::string&
 
     std::vector<std::string> errors;
     for (const auto& [name, value] : doc.items()) {
-        const FieldSpec* spec = FindSpec(name);
-        if (!spec) {
+        const FieldDef* def = FindDef(name);
+        if (!def) {
             errors.push_back("unknown field \"" + name + "\"");
             continue;
         }
-        std::string why = Assign(s, *spec, json::parse(value.dump()));
+        std::string why = Assign(s, *def, json::parse(value.dump()));
         if (!why.empty()) errors.push_back("field \"" + name + "\": " + why);
     }
     if (withOverrides) {
-        for (const auto& spec : Specs()) {
-            const json* v = RunSettings::Find(spec.name);
+        for (const auto& def : Defs()) {
+            const json* v = RunSettings::Find(def.name);
             if (!v) continue;
-            std::string why = Assign(s, spec, *v);
+            std::string why = Assign(s, def, *v);
             if (!why.empty())
-                errors.push_back("field \"" + std::string(spec.name) +
+                errors.push_back("field \"" + std::string(def.name) +
                                  "\" (scenario setting): " + why);
         }
     }
@@ -218,14 +218,14 @@ void VornixSettings::Unload() {
 }
 
 json VornixSettings::Get(const std::string& field) const {
-    const FieldSpec* spec = FindSpec(field);
-    if (!spec) throw std::out_of_range("VornixSettings has no field \"" + field + "\"");
-    return Read(*this, *spec);
+    const FieldDef* def = FindDef(field);
+    if (!def) throw std::out_of_range("VornixSettings has no field \"" + field + "\"");
+    return Read(*this, *def);
 }
 
 std::vector<std::string> VornixSettings::FieldNames() {
     std::vector<std::string> out;
-    for (const auto& s : Specs()) out.push_back(s.name);
+    for (const auto& s : Defs()) out.push_back(s.name);
     return out;
 }
 
