@@ -10,7 +10,9 @@ class SimulatedAdNetwork;
 // The mediation service the game talks to: the simulated ad network unless something else was
 // installed (a test double). Made on first use from the settings asset. The registry also owns
 // the network's clock: once per frame (World's Input phase) it advances the current simulated
-// network by the unscaled frame time. It fills the scenario "ads" slot at start-up.
+// network by the unscaled frame time. It hands every paid impression of the current service to
+// GameAnalytics once that service has subscribed to them, and fills the scenario "ads" slot at
+// start-up. Install each service once.
 class MediationService {
 public:
     // The current service; builds the simulated network on first use (throws ContentError when

@@ -138,6 +138,8 @@ S S::Load() {
     json doc = json::parse(*text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object())
         throw ContentError(source + ": not a JSON object of fields");
+    // A scenario may replace the whole block, then single values on top of it.
+    if (const json* whole = RunSettings::Find(kBlock)) return FromJson(*whole, source);
     return FromJson(doc.contains(kBlock) ? doc[kBlock] : json(), source);
 }
 

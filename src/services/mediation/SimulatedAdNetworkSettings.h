@@ -9,8 +9,8 @@ namespace quill {
 
 // How the simulated ad network behaves. Read from the "adNetwork" object of the kit's settings
 // asset (content/resources/VornixSettings.json), so one file configures a build; a scenario's
-// "settings" override single values as "adNetwork.<name>" ("adNetwork.fillRate": 0.5). Times
-// are unscaled seconds.
+// "settings" override the block ("adNetwork": {...}) or single values as "adNetwork.<name>"
+// ("adNetwork.fillRate": 0.5). Times are unscaled seconds.
 class SimulatedAdNetworkSettings {
 public:
     static constexpr const char* kAssetName = "VornixSettings";

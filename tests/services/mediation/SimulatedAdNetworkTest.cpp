@@ -508,6 +508,11 @@ TEST_F(SimulatedAdNetworkTest, ShippedSettingsSayConsentDoesNotApply) {
     s = SimulatedAdNetworkSettings::Load();
     EXPECT_EQ(s.consentDialogState, ConsentDialogState::Applies);
     EXPECT_EQ(s.fillRate, 0.5);
+    RunSettings::Set("adNetwork", json{{"latency", 7}});  // the whole block, then single values
+    s = SimulatedAdNetworkSettings::Load();
+    EXPECT_EQ(s.latency, 7);
+    EXPECT_EQ(s.fillRate, 0.5);
+    EXPECT_EQ(s.playTime, SimulatedAdNetworkSettings{}.playTime);
 }
 
 struct BadNetworkSetting {
