@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
@@ -51,6 +52,9 @@ protected:
         VornixApiAnalytics::AnalyticsUrl = server_->Url("/v1/tracking");
     }
     void TearDown() override {
+        // Our client's kept-alive connections go first, so the server stops at once.
+        VornixApiAnalytics::client = nullptr;
+        http_.reset();
         server_.reset();
         KitTest::TearDown();
     }
@@ -66,10 +70,13 @@ TEST_F(DevServerTracking, KitPostsAreAcceptedStoredAndAnswered) {
     VornixApiAnalytics::NewEvent("ga_design", "Caf\xC3\xA9;1");  // signs as "Caf?;1" both sides
     ASSERT_TRUE(TickUntil([&] { return Stored(server_->database()).size() == 3; }))
         << log_.All() << server_->Log();
-    EXPECT_EQ(Stored(server_->database()), (std::vector<std::pair<std::string, std::string>>{
-                                               {"ga_design", "Rewardedgained;succeeded"},
-                                               {"ga_progression", "Start;3;"},
-                                               {"ga_design", "Caf\xC3\xA9;1"}}));
+    // Posts of one frame travel side by side, so they may arrive in either order.
+    auto rows = Stored(server_->database());
+    std::sort(rows.begin() + 1, rows.end());
+    EXPECT_EQ(rows, (std::vector<std::pair<std::string, std::string>>{
+                        {"ga_design", "Rewardedgained;succeeded"},
+                        {"ga_design", "Caf\xC3\xA9;1"},
+                        {"ga_progression", "Start;3;"}}));
     ASSERT_TRUE(TickUntil([] { return VornixFunnel::GetValue("seen") == "1"; }));
     EXPECT_TRUE(log_.lines().empty()) << log_.All();
     // The server says so when a body is not the compact, ordered form; ours always is.

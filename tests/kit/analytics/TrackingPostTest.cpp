@@ -131,9 +131,12 @@ TEST_F(TrackingPost, InitializeLoadsTheFunnelAndSendsGaUserOnceTheAdvertisingIdA
     const std::string id = TrackingDeviceInfo::advertisingId();
     EXPECT_EQ(VornixApiAnalytics::_idfa, id);
     EXPECT_EQ(id.size(), 36u);
-    const auto got = server.Received();
-    const json early = json::parse(got[0].body);
-    const json user = json::parse(got[1].body);
+    // Two connections: they may reach the server in either order.
+    json early, user;
+    for (const auto& rq : server.Received()) {
+        const json body = json::parse(rq.body);
+        (body["metrics"][0]["evt"] == "early" ? early : user) = body;
+    }
     EXPECT_EQ(early["idfa"], "");
     EXPECT_EQ(user["idfa"], id);
     EXPECT_EQ(user["metrics"][0]["evt"], "ga_user");
