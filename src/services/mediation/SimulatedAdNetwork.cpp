@@ -20,9 +20,10 @@ std::optional<AdNetworkScript>& Script() {
     return s;
 }
 
+// Never destroyed: a network held by another static may be released after this list would be.
 std::vector<SimulatedAdNetwork*>& Live() {
-    static std::vector<SimulatedAdNetwork*> live;
-    return live;
+    static auto* live = new std::vector<SimulatedAdNetwork*>();
+    return *live;
 }
 
 void RequireId(const std::string& adUnitId, const char* what) {
