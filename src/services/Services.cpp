@@ -5,6 +5,8 @@
 #include "services/firebase/FirebaseLocal.h"
 #include "services/gameanalytics/GameAnalyticsLocal.h"
 #include "services/journal/Journal.h"
+#include "services/mediation/MediationService.h"
+#include "services/mediation/SimulatedAdNetwork.h"
 
 namespace quill {
 
@@ -58,6 +60,8 @@ void Services::Reset() {
     s.gameAnalytics.reset();
     s.firebase.reset();
     s.adjust.reset();
+    MediationService::Reset();
+    SimulatedAdNetwork::ClearScript();
     ServiceQueue::Clear();
     Journal::Reset();
 }

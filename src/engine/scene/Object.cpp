@@ -9,9 +9,10 @@ struct Registry {
     std::unordered_map<uint64_t, Object*> objects;
     uint64_t next = 1;
 };
+// Never destroyed: objects held by other statics may go after it would have.
 Registry& registry() {
-    static Registry r;
-    return r;
+    static auto* r = new Registry();
+    return *r;
 }
 }  // namespace
 

@@ -8,9 +8,11 @@
 
 namespace quill {
 
+// Never destroyed: tearing objects down at exit would call into statics already gone. The
+// runner resets the world before it returns.
 World& World::Get() {
-    static World w;
-    return w;
+    static auto* w = new World();
+    return *w;
 }
 
 World::World() = default;

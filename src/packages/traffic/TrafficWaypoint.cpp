@@ -11,9 +11,10 @@ namespace quill {
 namespace {
 // Raw pointers on purpose: each waypoint leaves in OnDisable (and its destructor), and the
 // spawner scans this list several times a second.
+// Never destroyed, so a waypoint torn down late at exit still finds it.
 std::vector<TrafficWaypoint*>& Registry() {
-    static std::vector<TrafficWaypoint*> all;
-    return all;
+    static auto* all = new std::vector<TrafficWaypoint*>();
+    return *all;
 }
 }  // namespace
 

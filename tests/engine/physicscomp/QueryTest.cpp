@@ -13,18 +13,18 @@ protected:
     void SetUp() override {
         PhysicsScene::SetUp();
         LayerMask::SetLayerName(kVehicle, "Vehicle");
-        struct Spec {
+        struct Placed {
             const char* name;
             Vector3 at;
             int layer;
             bool trigger;
         };
-        const Spec specs[] = {
+        const Placed placed[] = {
             {"Rock", {0, 0, 0}, 0, false},      {"Lake", {1.5f, 0, 0}, 4, false},
             {"Truck", {-1.5f, 0, 0}, 8, false}, {"Ghost", {0, 1.5f, 0}, 2, false},
             {"Zone", {0, 0, 1.5f}, 0, true},    {"Far", {50, 0, 0}, 0, false},
         };
-        for (const Spec& s : specs) {
+        for (const Placed& s : placed) {
             GameObject* go = Make(s.name, s.at);
             go->layer = s.layer;
             Ball(go, 0.5f)->SetIsTrigger(s.trigger);

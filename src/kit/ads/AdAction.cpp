@@ -1,0 +1,32 @@
+#include "kit/ads/AdAction.h"
+
+#include <array>
+#include <utility>
+
+namespace quill {
+
+namespace {
+constexpr std::array<std::pair<AdAction, const char*>, 7> kNames = {{
+    {AdAction::Undefined, "Undefined"},
+    {AdAction::Clicked, "Clicked"},
+    {AdAction::Show, "Show"},
+    {AdAction::FailedShow, "FailedShow"},
+    {AdAction::RewardReceived, "RewardReceived"},
+    {AdAction::Request, "Request"},
+    {AdAction::Loaded, "Loaded"},
+}};
+}  // namespace
+
+const char* AdActionName(AdAction action) {
+    for (const auto& [a, name] : kNames)
+        if (a == action) return name;
+    return "Undefined";
+}
+
+std::optional<AdAction> AdActionFromName(std::string_view name) {
+    for (const auto& [a, n] : kNames)
+        if (name == n) return a;
+    return std::nullopt;
+}
+
+}  // namespace quill

@@ -1,0 +1,150 @@
+#include "kit/analytics/VornixFunnel.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+
+namespace quill {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string Text(const Json& obj, const char* key, const std::string& where) {
+    auto it = obj.find(key);
+    if (it == obj.end() || it->is_null()) return "";
+    if (!it->is_string()) throw std::invalid_argument("field '" + where + key + "' is not a text");
+    return it->get<std::string>();
+}
+
+std::string SystemError(const std::string& what, const std::filesystem::path& file) {
+    return what + " " + file.string() + ": " + std::strerror(errno);
+}
+
+// Writes all of `text` to `fd`; false on a write error.
+bool WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::filesystem::path VornixFunnel::FilePath() {
+    return Application::persistentDataPath() / "Funnel.json";
+}
+
+void VornixFunnel::Initialize() {
+    LoadFunnel();
+}
+
+void VornixFunnel::ParseFunnel(const std::string& response) {
+    const size_t colon = response.find(':');
+    if (colon == std::string::npos)
+        throw std::invalid_argument("funnel answer has no name:value pair: \"" +
+                                    response.substr(0, 80) + "\"");
+    const size_t end = response.find(':', colon + 1);
+    FunnelVar pair;
+    pair.varName = response.substr(0, colon);
+    pair.varValue = response.substr(colon + 1, end == std::string::npos ? end : end - colon - 1);
+    for (const FunnelVar& v : _FunnelData.funnelVars)
+        if (v.varName == pair.varName && v.varValue == pair.varValue) return;
+    _FunnelData.funnelVars.push_back(std::move(pair));
+    SaveFunnel();
+}
+
+std::string VornixFunnel::GetValue(const std::string& varName) {
+    std::string found = "null";
+    for (const FunnelVar& v : _FunnelData.funnelVars)
+        if (v.varName == varName) found = v.varValue;
+    return found;
+}
+
+std::string VornixFunnel::ToJson(const Funnel& funnel) {
+    Json list = Json::array();
+    for (const FunnelVar& v : funnel.funnelVars) {
+        Json e;
+        e["varName"] = v.varName;
+        e["varValue"] = v.varValue;
+        e["ts"] = v.ts;
+        list.push_back(std::move(e));
+    }
+    Json j;
+    j["funnelVars"] = std::move(list);
+    j["ts"] = funnel.ts;
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+Funnel VornixFunnel::FromJson(const std::string& text) {
+    const Json j = Json::parse(text, nullptr, false);
+    if (j.is_discarded()) throw std::invalid_argument("not JSON");
+    if (!j.is_object()) throw std::invalid_argument("not a JSON object");
+    Funnel f;
+    f.ts = Text(j, "ts", "");
+    auto list = j.find("funnelVars");
+    if (list != j.end() && !list->is_null()) {
+        if (!list->is_array()) throw std::invalid_argument("field 'funnelVars' is not a list");
+        for (size_t i = 0; i < list->size(); ++i) {
+            const Json& e = (*list)[i];
+            const std::string where = "funnelVars[" + std::to_string(i) + "].";
+            if (!e.is_object())
+                throw std::invalid_argument("field 'funnelVars[" + std::to_string(i) +
+                                            "]' is not an object");
+            f.funnelVars.push_back(
+                {Text(e, "varName", where), Text(e, "varValue", where), Text(e, "ts", where)});
+        }
+    }
+    return f;
+}
+
+void VornixFunnel::SaveFunnel() {
+    const std::filesystem::path file = FilePath();
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    const std::filesystem::path temp = file.string() + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) throw std::runtime_error(SystemError("cannot write", temp));
+    const bool written = WriteAll(fd, ToJson(_FunnelData)) && ::fsync(fd) == 0;
+    const std::string writeError = written ? "" : SystemError("cannot write", temp);
+    ::close(fd);
+    if (!written || ::rename(temp.c_str(), file.c_str()) != 0) {
+        const std::string why = written ? SystemError("cannot replace", file) : writeError;
+        ::unlink(temp.c_str());
+        throw std::runtime_error(why);
+    }
+}
+
+void VornixFunnel::LoadFunnel() {
+    _FunnelData = Funnel{};
+    const std::filesystem::path file = FilePath();
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        Debug::LogError(file.string() + ": cannot be read; the funnel store starts empty");
+        return;
+    }
+    try {
+        _FunnelData = FromJson(text.str());
+    } catch (const std::exception& e) {
+        Debug::LogError(file.string() + ": " + e.what() + "; the funnel store starts empty");
+    }
+}
+
+}  // namespace quill

@@ -1,0 +1,237 @@
+#include "kit/settings/VornixSettings.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <variant>
+
+#include "engine/runner/RunSettings.h"
+#include "engine/scene/ContentLoader.h"
+#include "engine/scene/Resources.h"
+
+namespace quill {
+
+namespace {
+
+using json = nlohmann::json;
+using Member = std::variant<bool VornixSettings::*, int VornixSettings::*,
+                            std::string VornixSettings::*, json VornixSettings::*>;
+
+struct FieldDef {
+    const char* name;
+    Member member;
+    bool secret = false;  // its value never shows in a message
+};
+
+#define VS_FIELD(f)            \
+    FieldDef {                 \
+#f, &VornixSettings::f \
+    }
+#define VS_SECRET(f)                 \
+    FieldDef {                       \
+#f, &VornixSettings::f, true \
+    }
+
+const std::vector<FieldDef>& Defs() {
+    static const std::vector<FieldDef> defs = {
+        VS_FIELD(version),
+        VS_FIELD(useATTPopup),
+        VS_FIELD(usePushNotifications),
+        VS_FIELD(useFacebook),
+        VS_FIELD(facebookGameID),
+        VS_FIELD(useGameAnalytics),
+        VS_SECRET(gameAnalyticsIosGameKey),
+        VS_SECRET(gameAnalyticsIosSecretKey),
+        VS_SECRET(gameAnalyticsAndroidGameKey),
+        VS_SECRET(gameAnalyticsAndroidSecretKey),
+        VS_FIELD(useTenjin),
+        VS_SECRET(tenjinApiKey),
+        VS_FIELD(playLocalVideos),
+        VS_FIELD(playRemoteVideos),
+        VS_FIELD(useOgury),
+        VS_SECRET(oguryIOSAssetKey),
+        VS_FIELD(iOSThumbnailAdUnitId),
+        VS_SECRET(oguryAndroidAssetKey),
+        VS_FIELD(androidThumbnailAdUnitId),
+        VS_FIELD(useOguryGdpr),
+        VS_FIELD(useOrbwellGdpr),
+        VS_FIELD(useMax),
+        VS_SECRET(maxSdkKey),
+        VS_FIELD(iOSInterstitialAdUnitId),
+        VS_FIELD(iOSStatiInterstitialAdUnitId),
+        VS_FIELD(iOSRewardedAdUnitId),
+        VS_FIELD(iOSBannerAdUnitId),
+        VS_FIELD(iOSBannerLeftAdUnitId),
+        VS_FIELD(iOSBannerRightAdUnitId),
+        VS_FIELD(iOSMrecAdUnitId),
+        VS_FIELD(androidInterstitialAdUnitId),
+        VS_FIELD(androidStaticInterstitialAdUnitId),
+        VS_FIELD(androidRewardedAdUnitId),
+        VS_FIELD(androidBannerAdUnitId),
+        VS_FIELD(androidBannerLeftAdUnitId),
+        VS_FIELD(androidBannerRightAdUnitId),
+        VS_FIELD(androidMrecAdUnitId),
+        VS_FIELD(androidInterstitialAdUnitId2),
+        VS_FIELD(publisherApiHost),
+        VS_FIELD(publisherApiPort),
+        VS_SECRET(publisherApiSecret),
+        VS_FIELD(publisherApiSecretFile),
+        VS_FIELD(adNetwork),
+    };
+    return defs;
+}
+
+#undef VS_FIELD
+#undef VS_SECRET
+
+const FieldDef* FindDef(const std::string& name) {
+    for (const auto& s : Defs())
+        if (name == s.name) return &s;
+    return nullptr;
+}
+
+// How a value is named in a message: its JSON kind, never a secret's text.
+std::string Shown(const json& v, bool secret) {
+    if (secret) return std::string("a ") + v.type_name();
+    std::string text = v.dump();
+    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    return text;
+}
+
+// Stores `v` into the field, or returns why it cannot.
+std::string Assign(VornixSettings& s, const FieldDef& def, const json& v) {
+    return std::visit(
+        [&](auto member) -> std::string {
+            using M = std::remove_reference_t<decltype(s.*member)>;
+            if constexpr (std::is_same_v<M, bool>) {
+                if (!v.is_boolean()) return "expected true or false, got " + Shown(v, def.secret);
+                s.*member = v.get<bool>();
+            } else if constexpr (std::is_same_v<M, int>) {
+                if (!v.is_number_integer())
+                    return "expected a whole number, got " + Shown(v, def.secret);
+                s.*member = v.get<int>();
+            } else if constexpr (std::is_same_v<M, std::string>) {
+                if (!v.is_string()) return "expected text, got " + Shown(v, def.secret);
+                s.*member = v.get<std::string>();
+            } else {
+                if (!v.is_object()) return "expected an object, got " + Shown(v, def.secret);
+                s.*member = v;
+            }
+            return "";
+        },
+        def.member);
+}
+
+json Read(const VornixSettings& s, const FieldDef& def) {
+    return std::visit([&](auto member) { return json(s.*member); }, def.member);
+}
+
+// Checks that tie fields together; `at` says where a bad value came from.
+void CheckValues(const VornixSettings& s, std::vector<std::string>& errors) {
+    if (s.publisherApiPort < 0 || s.publisherApiPort > 65535)
+        errors.push_back("field \"publisherApiPort\": " + std::to_string(s.publisherApiPort) +
+                         " is not a port (0 to 65535)");
+}
+
+void ReadSecretFile(VornixSettings& s, std::vector<std::string>& errors) {
+    if (s.publisherApiSecretFile.empty()) return;
+    std::filesystem::path p = s.publisherApiSecretFile;
+    if (p.is_relative()) p = ContentLoader::ContentRoot() / p;
+    std::ifstream in(p, std::ios::binary);
+    if (!in) {
+        errors.push_back("field \"publisherApiSecretFile\": cannot read " + p.string());
+        return;
+    }
+    std::stringstream buf;
+    buf << in.rdbuf();
+    std::string text = buf.str();
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    if (text.empty()) {
+        errors.push_back("field \"publisherApiSecretFile\": " + p.string() + " is empty");
+        return;
+    }
+    s.publisherApiSecret = std::move(text);
+}
+
+std::unique_ptr<VornixSettings>& Loaded() {
+    static std::unique_ptr<VornixSettings> loaded;
+    return loaded;
+}
+
+std::string JoinErrors(const std::string& source, const std::vector<std::string>& errors) {
+    std::string msg;
+    for (const auto& e : errors) msg += (msg.empty() ? "" : "\n") + source + ": " + e;
+    return msg;
+}
+
+}  // namespace
+
+VornixSettings VornixSettings::Parse(const std::string& text, const std::string& source,
+                                     bool withOverrides) {
+    VornixSettings s;
+    s.source = source;
+    // Read in file order, so problems are listed as they appear.
+    auto doc = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (doc.is_discarded()) throw ContentError(source + ": not valid JSON");
+    if (!doc.is_object()) throw ContentError(source + ": must be an object of fields");
+
+    std::vector<std::string> errors;
+    for (const auto& [name, value] : doc.items()) {
+        const FieldDef* def = FindDef(name);
+        if (!def) {
+            errors.push_back("unknown field \"" + name + "\"");
+            continue;
+        }
+        std::string why = Assign(s, *def, json::parse(value.dump()));
+        if (!why.empty()) errors.push_back("field \"" + name + "\": " + why);
+    }
+    if (withOverrides) {
+        for (const auto& def : Defs()) {
+            const json* v = RunSettings::Find(def.name);
+            if (!v) continue;
+            std::string why = Assign(s, def, *v);
+            if (!why.empty())
+                errors.push_back("field \"" + std::string(def.name) +
+                                 "\" (scenario setting): " + why);
+        }
+    }
+    CheckValues(s, errors);
+    if (errors.empty()) ReadSecretFile(s, errors);
+    if (!errors.empty()) throw ContentError(JoinErrors(source, errors));
+    return s;
+}
+
+const VornixSettings& VornixSettings::Load() {
+    auto& loaded = Loaded();
+    if (loaded) return *loaded;
+    const std::string source = std::string("content/resources/") + kAssetName + ".json";
+    auto text = Resources::LoadText(kAssetName);
+    if (!text) throw ContentError(source + ": missing; the kit has no settings");
+    loaded = std::make_unique<VornixSettings>(Parse(*text, source));
+    return *loaded;
+}
+
+void VornixSettings::Unload() {
+    Loaded().reset();
+}
+
+json VornixSettings::Get(const std::string& field) const {
+    const FieldDef* def = FindDef(field);
+    if (!def) throw std::out_of_range("VornixSettings has no field \"" + field + "\"");
+    return Read(*this, *def);
+}
+
+std::vector<std::string> VornixSettings::FieldNames() {
+    std::vector<std::string> out;
+    for (const auto& s : Defs()) out.push_back(s.name);
+    return out;
+}
+
+std::string VornixSettings::PublisherApiBase() const {
+    if (publisherApiPort == 0) return publisherApiHost;
+    return publisherApiHost + ":" + std::to_string(publisherApiPort);
+}
+
+}  // namespace quill

@@ -1,0 +1,97 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace quill {
+
+// The kit's switches, service keys and ad unit ids for a build: the data asset
+// content/resources/VornixSettings.json, read by field name. Loaded once per run and never
+// written; a scenario's "settings" override single fields by their names ("useMax": false).
+//
+// Fields follow the asset's declaration order. Values shipped with the game live in the asset;
+// the defaults here are the empty ones (text "", switches off), "2.7" for `version`.
+//
+// The last group configures the outside services this desktop build talks to instead of the
+// phone's: the publisher-API dev server and the simulated ad network (`adNetwork`, read by
+// services/mediation). Secret values (keys, the signing secret) never appear in messages.
+class VornixSettings {
+public:
+    static constexpr const char* kAssetName = "VornixSettings";
+
+    std::string version = "2.7";
+    bool useATTPopup = false;
+    bool usePushNotifications = false;
+    bool useFacebook = false;
+    std::string facebookGameID;
+    bool useGameAnalytics = false;
+    std::string gameAnalyticsIosGameKey;
+    std::string gameAnalyticsIosSecretKey;
+    std::string gameAnalyticsAndroidGameKey;
+    std::string gameAnalyticsAndroidSecretKey;
+    bool useTenjin = false;
+    std::string tenjinApiKey;
+    bool playLocalVideos = false;
+    bool playRemoteVideos = false;
+    bool useOgury = false;
+    std::string oguryIOSAssetKey;
+    std::string iOSThumbnailAdUnitId;
+    std::string oguryAndroidAssetKey;
+    std::string androidThumbnailAdUnitId;
+    bool useOguryGdpr = false;
+    bool useOrbwellGdpr = false;
+    bool useMax = false;
+    std::string maxSdkKey;
+    std::string iOSInterstitialAdUnitId;
+    std::string iOSStatiInterstitialAdUnitId;
+    std::string iOSRewardedAdUnitId;
+    std::string iOSBannerAdUnitId;
+    std::string iOSBannerLeftAdUnitId;
+    std::string iOSBannerRightAdUnitId;
+    std::string iOSMrecAdUnitId;
+    std::string androidInterstitialAdUnitId;
+    std::string androidStaticInterstitialAdUnitId;
+    std::string androidRewardedAdUnitId;
+    std::string androidBannerAdUnitId;
+    std::string androidBannerLeftAdUnitId;
+    std::string androidBannerRightAdUnitId;
+    std::string androidMrecAdUnitId;
+    std::string androidInterstitialAdUnitId2;
+
+    // Local services. The publisher API is `publisherApiHost` + ":" + `publisherApiPort`
+    // (PublisherApiBase). The signing secret is `publisherApiSecret`, or the contents of
+    // `publisherApiSecretFile` when that is set (absolute, or relative to the content folder;
+    // trailing white space dropped), read when the asset loads.
+    std::string publisherApiHost;
+    int publisherApiPort = 0;
+    std::string publisherApiSecret;
+    std::string publisherApiSecretFile;
+    // The simulated ad network's own settings, checked by its loader.
+    nlohmann::json adNetwork = nlohmann::json::object();
+
+    // Where the values came from, for messages ("content/resources/VornixSettings.json").
+    std::string source;
+
+    // The asset with the run's overrides applied. The first call reads it; later calls return
+    // the same object. Throws ContentError naming the file and every bad field (a missing
+    // asset, unknown fields, values of the wrong kind, an unreadable secret file); nothing is
+    // kept then, so the next call tries again.
+    static const VornixSettings& Load();
+    // Forgets the loaded asset (a fresh run, tests).
+    static void Unload();
+
+    // Reads an asset's text; `source` names it in messages. Fields not in the text keep their
+    // defaults. Overrides from RunSettings apply when `withOverrides` is set.
+    static VornixSettings Parse(const std::string& text, const std::string& source,
+                                bool withOverrides = true);
+
+    // A field by its name, as JSON. Throws std::out_of_range for a name the asset lacks.
+    nlohmann::json Get(const std::string& field) const;
+    // Every field name, in declaration order.
+    static std::vector<std::string> FieldNames();
+
+    // "http://127.0.0.1:8790", or the host alone when no port is set.
+    std::string PublisherApiBase() const;
+};
+
+}  // namespace quill

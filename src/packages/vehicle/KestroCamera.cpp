@@ -1,0 +1,205 @@
+#include "packages/vehicle/KestroCamera.h"
+
+#include <cmath>
+
+#include "engine/core/Mathf.h"
+#include "engine/core/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "packages/vehicle/KestroPlayerVehicle.h"
+#include "packages/vehicle/KestroWheelCamera.h"
+
+namespace quill {
+
+namespace {
+constexpr KestroCamera::Mode kCycle[] = {KestroCamera::Mode::ThirdPerson, KestroCamera::Mode::Wheel,
+                                         KestroCamera::Mode::Top, KestroCamera::Mode::Orbit};
+constexpr int kModes = int(std::size(kCycle));
+}  // namespace
+
+KestroCamera* KestroCamera::Current() {
+    for (KestroCamera* c : FindObjectsOfType<KestroCamera>())
+        if (c->isActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+void KestroCamera::Awake() {
+    // A target given by content wins over vehicles that arrived before the camera.
+    if (target.get()) {
+        KestroPlayerVehicle::Set(target.get());
+        seenSerial_ = KestroPlayerVehicle::serial();
+    }
+}
+
+void KestroCamera::SetTarget(GameObject* newTarget) {
+    target = newTarget;
+    if (newTarget) KestroPlayerVehicle::Set(newTarget);
+    seenSerial_ = KestroPlayerVehicle::serial();
+    placed_ = false;
+}
+
+void KestroCamera::FollowPlayerVehicle() {
+    if (!autoTarget || KestroPlayerVehicle::serial() == seenSerial_) return;
+    seenSerial_ = KestroPlayerVehicle::serial();
+    if (GameObject* v = KestroPlayerVehicle::Get()) {
+        if (v != target.get()) placed_ = false;
+        target = v;
+    }
+}
+
+KestroWheelCamera* KestroCamera::wheelCamera() const {
+    GameObject* t = target.get();
+    return t ? t->GetComponentInChildren<KestroWheelCamera>() : nullptr;
+}
+
+bool KestroCamera::IsModeInUse(Mode mode) const {
+    switch (mode) {
+        case Mode::ThirdPerson:
+            return true;
+        case Mode::Wheel:
+            return useWheelCamera && wheelCamera();
+        case Mode::Top:
+            return useTopCamera;
+        case Mode::Orbit:
+            return useOrbitCamera;
+    }
+    return false;
+}
+
+void KestroCamera::ChangeCamera() {
+    FollowPlayerVehicle();
+    int i = int(cameraMode);
+    for (int step = 1; step <= kModes; ++step) {
+        const int next = (i + step) % kModes;
+        if (!IsModeInUse(kCycle[next])) continue;
+        SetMode(kCycle[next]);
+        if (kCycle[next] == Mode::ThirdPerson) onCycleToThirdPerson.Invoke();
+        return;
+    }
+}
+
+void KestroCamera::SetMode(Mode mode) {
+    cameraMode = mode;
+    wheelOffset_ = Vector3::zero();
+    hasWritten_ = false;
+    placed_ = false;
+}
+
+void KestroCamera::SetThirdPersonFraming(float newDistance, float newHeight) {
+    framed_ = true;
+    distance_ = newDistance;
+    height_ = newHeight;
+}
+
+void KestroCamera::ResetToDefaultFraming() {
+    framed_ = false;
+}
+
+void KestroCamera::ResetCamera() {
+    FollowPlayerVehicle();
+    Place(true);
+}
+
+void KestroCamera::Orbit(float yawDegrees, float pitchDegrees) {
+    orbitYaw = Mathf::Repeat(orbitYaw + yawDegrees, 360);
+    orbitPitch = Mathf::Clamp(orbitPitch + pitchDegrees, -10.0f, 85.0f);
+}
+
+void KestroCamera::LateUpdate() {
+    FollowPlayerVehicle();
+    Place(!placed_);
+}
+
+float KestroCamera::Heading(const Transform* t) {
+    const Vector3 f = t->forward();
+    if (f.x * f.x + f.z * f.z < 1e-8f) return t->eulerAngles().y;
+    return std::atan2(f.x, f.z) * Mathf::Rad2Deg;
+}
+
+void KestroCamera::Put(const Vector3& position, const Quaternion& rotation) {
+    transform()->SetPositionAndRotation(position, rotation);
+    written_ = transform()->position();
+    hasWritten_ = true;
+}
+
+void KestroCamera::Place(bool snap) {
+    GameObject* go = target.get();
+    if (!go) return;
+    const Transform* t = go->transform();
+    const Vector3 pivot = t->position();
+    const float heading = Heading(t);
+    if (snap || rotationDamping <= 0) {
+        yaw_ = heading;
+    } else {
+        // Frame-rate independent easing towards the heading.
+        const float k = 1 - std::exp(-rotationDamping * Time::deltaTime);
+        yaw_ = Mathf::LerpAngle(yaw_, heading, k);
+    }
+    placed_ = true;
+
+    Mode mode = cameraMode;
+    KestroWheelCamera* wheel = mode == Mode::Wheel ? wheelCamera() : nullptr;
+    if (mode == Mode::Wheel && !wheel) mode = Mode::ThirdPerson;
+
+    switch (mode) {
+        case Mode::ThirdPerson: {
+            const Vector3 p = pivot +
+                              Quaternion::Euler(0, yaw_, 0) * Vector3{0, 0, -currentDistance()} +
+                              Vector3::up() * currentHeight();
+            const Vector3 look = pivot + Vector3::up() * lookAtHeight - p;
+            Put(p, look.sqrMagnitude() > 1e-8f ? Quaternion::LookRotation(look)
+                                               : Quaternion::Euler(0, yaw_, 0));
+            break;
+        }
+        case Mode::Wheel: {
+            const Transform* w = wheel->transform();
+            // Taken in: someone moved the camera since we last placed it.
+            if (hasWritten_ && (transform()->position() - written_).sqrMagnitude() > 1e-10f)
+                wheelOffset_ = w->InverseTransformPoint(transform()->position());
+            Put(w->TransformPoint(wheelOffset_), w->rotation());
+            break;
+        }
+        case Mode::Top:
+            Put(pivot + Vector3::up() * topHeight, Quaternion::Euler(90, yaw_, 0));
+            break;
+        case Mode::Orbit: {
+            const Vector3 centre = pivot + Vector3::up() * lookAtHeight;
+            const Quaternion q = Quaternion::Euler(orbitPitch, yaw_ + orbitYaw, 0);
+            const Vector3 p = centre + q * Vector3{0, 0, -orbitDistance};
+            Put(p, Quaternion::LookRotation(centre - p));
+            break;
+        }
+    }
+}
+
+namespace {
+Registration<KestroCamera, Behaviour> cameraType("KestroCamera", [](auto& t) {
+    t.Field("target", &KestroCamera::target);
+    t.Field("cameraMode", &KestroCamera::cameraMode, {"ThirdPerson", "Wheel", "Top", "Orbit"});
+    t.Field("autoTarget", &KestroCamera::autoTarget);
+    t.Field("useWheelCamera", &KestroCamera::useWheelCamera);
+    t.Field("useTopCamera", &KestroCamera::useTopCamera);
+    t.Field("useOrbitCamera", &KestroCamera::useOrbitCamera);
+    t.Field("distance", &KestroCamera::distance);
+    t.Field("height", &KestroCamera::height);
+    t.Field("lookAtHeight", &KestroCamera::lookAtHeight);
+    t.Field("rotationDamping", &KestroCamera::rotationDamping);
+    t.Field("topHeight", &KestroCamera::topHeight);
+    t.Field("orbitDistance", &KestroCamera::orbitDistance);
+    t.Field("orbitYaw", &KestroCamera::orbitYaw);
+    t.Field("orbitPitch", &KestroCamera::orbitPitch);
+    t.Field("onCycleToThirdPerson", &KestroCamera::onCycleToThirdPerson);
+    t.template ReadOnly<float>("currentDistance",
+                               [](const KestroCamera& c) { return c.currentDistance(); });
+    t.template ReadOnly<float>("currentHeight",
+                               [](const KestroCamera& c) { return c.currentHeight(); });
+    t.Method("ChangeCamera", &KestroCamera::ChangeCamera);
+    t.Method("ResetCamera", &KestroCamera::ResetCamera);
+    t.Method("ResetToDefaultFraming", &KestroCamera::ResetToDefaultFraming);
+    t.Method("SetThirdPersonFraming", &KestroCamera::SetThirdPersonFraming);
+    t.Method("Orbit", &KestroCamera::Orbit);
+});
+}  // namespace
+
+}  // namespace quill

@@ -1,0 +1,82 @@
+#include "services/mediation/MediationService.h"
+
+#include "engine/core/Time.h"
+#include "engine/runner/ScenarioHooks.h"
+#include "engine/scene/World.h"
+#include "services/Services.h"
+#include "services/mediation/SimulatedAdNetwork.h"
+
+namespace quill {
+
+namespace {
+
+std::shared_ptr<IMediationService>& Slot() {
+    static std::shared_ptr<IMediationService> current;
+    return current;
+}
+
+void EnsureClock() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    World::Get().AddHook(World::Phase::Input, [] {
+        // Held for the pass: an event handler may install another service meanwhile.
+        auto keep = Slot();
+        if (auto* sim = dynamic_cast<SimulatedAdNetwork*>(keep.get()))
+            sim->Advance(Time::unscaledDeltaTime);
+    });
+}
+
+// The mediation side of the analytics service's impression subscription: once that service has
+// subscribed, every paid impression of every format reaches it.
+void ForwardImpressions(IMediationService& service) {
+    const std::pair<MediationAdEvents*, const char*> formats[] = {
+        {&service.interstitial, "INTER"}, {&service.banner, "BANNER"},
+        {&service.rewarded, "REWARDED"},  {&service.crossPromo, "XPROMO"},
+        {&service.mrec, "MREC"},          {&service.rewardedInterstitial, "REWARDED_INTER"},
+    };
+    for (const auto& [events, label] : formats) {
+        events->revenuePaid.Add([label](const std::string& id, const MediationAdInfo& info) {
+            IGameAnalytics& ga = Services::GameAnalytics();
+            if (!ga.maxImpressionsSubscribed()) return;
+            ga.AdImpression({label, info.networkName, id, info.placement, info.revenue, "USD"});
+        });
+    }
+}
+
+// The scenario's "ads" scripts every simulated network, the one made at start-up included.
+const bool kAdsSlot = [] {
+    ScenarioHooks::Get().ads = [](const AdsScript& s) {
+        SimulatedAdNetwork::ScriptAll({s.fill, s.reward, s.latency});
+    };
+    return true;
+}();
+
+}  // namespace
+
+IMediationService& MediationService::Get() {
+    auto& slot = Slot();
+    if (!slot) {
+        slot = std::make_shared<SimulatedAdNetwork>(SimulatedAdNetworkSettings::Load());
+        ForwardImpressions(*slot);
+        EnsureClock();
+    }
+    return *slot;
+}
+
+std::shared_ptr<IMediationService> MediationService::Current() {
+    return Slot();
+}
+
+void MediationService::Install(std::shared_ptr<IMediationService> service) {
+    Slot() = std::move(service);
+    if (!Slot()) return;
+    ForwardImpressions(*Slot());
+    EnsureClock();
+}
+
+SimulatedAdNetwork* MediationService::Simulated() {
+    return dynamic_cast<SimulatedAdNetwork*>(Slot().get());
+}
+
+}  // namespace quill

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "engine/core/Application.h"
+#include "kit/analytics/VornixFunnel.h"
+
+namespace quill::test {
+namespace {
+
+class FunnelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = Application::persistentDataPath();
+        Application::SetPersistentDataPath(dir_.path());
+        VornixFunnel::Initialize();
+    }
+    void TearDown() override { Application::SetPersistentDataPath(saved_); }
+
+    std::filesystem::path File() const { return dir_.path() / "Funnel.json"; }
+
+    TempDir dir_;
+    std::filesystem::path saved_;
+};
+
+// ---- answers in order, and what the store and GetValue make of them ----
+
+struct ParseCase {
+    const char* name;
+    std::vector<std::string> answers;
+    std::vector<FunnelVar> stored;
+    std::vector<std::pair<std::string, std::string>> values;  // GetValue(name) == value
+};
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FunnelParse : public FunnelTest, public ::testing::WithParamInterface<ParseCase> {};
+
+TEST_P(FunnelParse, StoresNewPairsAndTheLastValueWins) {
+    for (const std::string& a : GetParam().answers) VornixFunnel::ParseFunnel(a);
+    EXPECT_EQ(VornixFunnel::data().funnelVars, GetParam().stored);
+    for (const auto& [name, value] : GetParam().values)
+        EXPECT_EQ(VornixFunnel::GetValue(name), value) << name;
+    // Whatever was stored is on disk already.
+    EXPECT_EQ(VornixFunnel::FromJson(ReadFile(File())).funnelVars, GetParam().stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, FunnelParse,
+    ::testing::Values(
+        ParseCase{"one pair", {"onboarding:B"}, {{"onboarding", "B", ""}}, {{"onboarding", "B"}}},
+        ParseCase{"two identical answers store one entry",
+                  {"onboarding:B", "onboarding:B"},
+                  {{"onboarding", "B", ""}},
+                  {{"onboarding", "B"}}},
+        ParseCase{"same name, new value: a second entry, and the newer value is read",
+                  {"onboarding:A", "onboarding:B"},
+                  {{"onboarding", "A", ""}, {"onboarding", "B", ""}},
+                  {{"onboarding", "B"}}},
+        ParseCase{"an older value again adds nothing: the newest entry still wins",
+                  {"rv:no", "rv:yes", "rv:no"},
+                  {{"rv", "no", ""}, {"rv", "yes", ""}},
+                  {{"rv", "yes"}}},
+        ParseCase{"text after a second colon is ignored",
+                  {"time:12:30"},
+                  {{"time", "12", ""}},
+                  {{"time", "12"}}},
+        ParseCase{"empty name and empty value are still a pair",
+                  {":", "x:"},
+                  {{"", "", ""}, {"x", "", ""}},
+                  {{"", ""}, {"x", ""}}},
+        ParseCase{"names are kept apart; an unknown name reads \"null\"",
+                  {"a:1", "b:2"},
+                  {{"a", "1", ""}, {"b", "2", ""}},
+                  {{"a", "1"}, {"b", "2"}, {"c", "null"}, {"A", "null"}}}));
+
+TEST_F(FunnelTest, AnswerWithoutColonThrowsAndStoresNothing) {
+    VornixFunnel::ParseFunnel("kept:1");
+    const std::string before = ReadFile(File());
+    for (const std::string answer : {"", "plain text", "onboarding-B", "\n"})
+        EXPECT_THROW(VornixFunnel::ParseFunnel(answer), std::invalid_argument) << answer;
+    EXPECT_EQ(VornixFunnel::data().funnelVars.size(), 1u);
+    EXPECT_EQ(ReadFile(File()), before);
+}
+
+TEST_F(FunnelTest, EmptyStoreReadsNullAndWritesNoFile) {
+    EXPECT_EQ(VornixFunnel::GetValue("anything"), "null");
+    EXPECT_FALSE(std::filesystem::exists(File()));
+}
+
+// ---- Funnel.json ----
+
+TEST_F(FunnelTest, FileIsCompactJsonOfTheStore) {
+    VornixFunnel::ParseFunnel("onboarding:B");
+    VornixFunnel::ParseFunnel("rv:yes");
+    EXPECT_EQ(ReadFile(File()), R"({"funnelVars":[{"varName":"onboarding","varValue":"B","ts":""},)"
+                                R"({"varName":"rv","varValue":"yes","ts":""}],"ts":""})");
+}
+
+TEST_F(FunnelTest, RoundTripThroughTheFileAcrossRuns) {
+    VornixFunnel::ParseFunnel("onboarding:A");
+    VornixFunnel::ParseFunnel("onboarding:B");
+    VornixFunnel::ParseFunnel("caf\xC3\xA9:\"quoted\"");
+    const Funnel before = VornixFunnel::data();
+    // A later run starts from the file.
+    VornixFunnel::LoadFunnel();
+    EXPECT_EQ(VornixFunnel::data(), before);
+    EXPECT_EQ(VornixFunnel::GetValue("onboarding"), "B");
+    EXPECT_EQ(VornixFunnel::GetValue("caf\xC3\xA9"), "\"quoted\"");
+    // A known pair from the file is not stored twice.
+    VornixFunnel::ParseFunnel("onboarding:B");
+    EXPECT_EQ(VornixFunnel::data(), before);
+}
+
+TEST_F(FunnelTest, SaveReplacesTheFileAndLeavesNoTempFile) {
+    WriteFile(File(), R"({"funnelVars":[{"varName":"old","varValue":"1","ts":""}],"ts":""})");
+    VornixFunnel::LoadFunnel();
+    VornixFunnel::ParseFunnel("new:2");
+    EXPECT_EQ(VornixFunnel::FromJson(ReadFile(File())).funnelVars,
+              (std::vector<FunnelVar>{{"old", "1", ""}, {"new", "2", ""}}));
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"Funnel.json"});
+}
+
+TEST_F(FunnelTest, SaveIntoAFolderThatCannotBeWrittenThrowsNamingTheFile) {
+    const std::filesystem::path blocked = dir_.path() / "blocked";
+    WriteFile(blocked, "a file where the data folder should be");
+    Application::SetPersistentDataPath(blocked);
+    VornixFunnel::LoadFunnel();
+    try {
+        VornixFunnel::ParseFunnel("a:1");
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("Funnel.json"), std::string::npos) << e.what();
+    }
+}
+
+struct BrokenCase {
+    const char* name;
+    std::string text;
+    std::string field;  // named in the error
+};
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FunnelBrokenFile : public FunnelTest, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(FunnelBrokenFile, LogsFileAndFieldAndStartsEmpty) {
+    WriteFile(File(), GetParam().text);
+    LogCapture log;
+    VornixFunnel::LoadFunnel();
+    EXPECT_TRUE(VornixFunnel::data().funnelVars.empty());
+    ASSERT_EQ(log.lines().size(), 1u) << log.All();
+    EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
+    EXPECT_NE(log.lines()[0].text.find(File().string()), std::string::npos) << log.All();
+    EXPECT_NE(log.lines()[0].text.find(GetParam().field), std::string::npos) << log.All();
+    // The store works on: the next pair replaces the broken file.
+    VornixFunnel::ParseFunnel("a:1");
+    EXPECT_EQ(VornixFunnel::FromJson(ReadFile(File())).funnelVars,
+              (std::vector<FunnelVar>{{"a", "1", ""}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FunnelBrokenFile,
+    ::testing::Values(BrokenCase{"empty file", "", "not JSON"},
+                      BrokenCase{"cut short", R"({"funnelVars":[{"varName":"a")", "not JSON"},
+                      BrokenCase{"a list at the top", "[]", "not a JSON object"},
+                      BrokenCase{"funnelVars not a list", R"({"funnelVars":{}})", "'funnelVars'"},
+                      BrokenCase{"entry not an object", R"({"funnelVars":[3]})", "'funnelVars[0]'"},
+                      BrokenCase{"value not a text",
+                                 R"({"funnelVars":[{"varName":"a","varValue":"1"},)"
+                                 R"({"varName":"b","varValue":2}]})",
+                                 "'funnelVars[1].varValue'"}));
+
+TEST_F(FunnelTest, MissingMembersReadAsEmpty) {
+    WriteFile(File(), R"({"funnelVars":[{"varName":"a"}]})");
+    LogCapture log;
+    VornixFunnel::LoadFunnel();
+    EXPECT_TRUE(log.lines().empty()) << log.All();
+    EXPECT_EQ(VornixFunnel::data().funnelVars, (std::vector<FunnelVar>{{"a", "", ""}}));
+    EXPECT_EQ(VornixFunnel::GetValue("a"), "");
+}
+
+}  // namespace
+}  // namespace quill::test
