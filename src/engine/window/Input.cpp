@@ -36,6 +36,9 @@ struct AxisDef {
 const AxisDef kAxes[] = {
     {"Horizontal", {"left", "a"}, {"right", "d"}},
     {"Vertical", {"down", "s"}, {"up", "w"}},
+    // Gamepad triggers, 0..1; no keys.
+    {"Left Trigger", {}, {}},
+    {"Right Trigger", {}, {}},
 };
 
 struct ButtonDef {
@@ -82,7 +85,7 @@ size_t AxisIndex(std::string_view name) {
     for (size_t i = 0; i < std::size(kAxes); ++i)
         if (name == kAxes[i].name) return i;
     throw std::invalid_argument("Input: unknown axis \"" + std::string(name) +
-                                "\" (Horizontal or Vertical)");
+                                "\" (Horizontal, Vertical, Left Trigger or Right Trigger)");
 }
 
 const ButtonDef& Button(std::string_view name) {

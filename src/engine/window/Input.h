@@ -23,7 +23,8 @@ public:
 
     // "Horizontal" (left/right, a/d, left stick x) and "Vertical" (down/up, s/w, left stick y),
     // -1..1. GetAxis moves toward the keys at 3 units a second and snaps through 0 on reversal;
-    // a stick that is pushed further than the keys wins.
+    // a stick that is pushed further than the keys wins. "Left Trigger" and "Right Trigger" are
+    // the gamepad's triggers, 0..1.
     static float GetAxis(std::string_view axis);
     static float GetAxisRaw(std::string_view axis);
 
@@ -45,7 +46,7 @@ public:
     static void SetKey(std::string_view name, bool down);
     static void SetMouseButton(int button, bool down);
     static void SetMousePosition(Vector2 screen);
-    // A gamepad stick on an axis, -1..1 (dead zone already applied by the feeder).
+    // A gamepad stick or trigger on an axis, -1..1 (dead zone already applied by the feeder).
     static void SetStick(std::string_view axis, float value);
     static void Advance(float seconds);
     // Lets go of everything held (the window lost the focus).

@@ -80,6 +80,12 @@ TEST_F(InputTest, StickWinsWhenPushedFurtherThanTheKeys) {
     EXPECT_EQ(Input::GetAxis("Horizontal"), 1);
     Input::SetStick("Vertical", 3);  // clamped
     EXPECT_EQ(Input::GetAxis("Vertical"), 1);
+    // Triggers have no keys: only the pad moves them.
+    Input::SetKey("w", true);
+    Input::Advance(1);
+    EXPECT_EQ(Input::GetAxis("Right Trigger"), 0);
+    Input::SetStick("Right Trigger", 0.25f);
+    EXPECT_EQ(Input::GetAxis("Right Trigger"), 0.25f);
 }
 
 TEST_F(InputTest, DownAndUpLastOneFrameAndRepeatsAreNotPresses) {

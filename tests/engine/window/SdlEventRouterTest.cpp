@@ -303,7 +303,10 @@ TEST_F(SdlEventRouterTest, StickMovesTheAxesOutsideTheDeadZone) {
                    Case{SDL_CONTROLLER_AXIS_LEFTX, half, "Horizontal", 0.5f},
                    Case{SDL_CONTROLLER_AXIS_LEFTX, int16_t(32767 * dz * 0.9f), "Horizontal", 0},
                    Case{SDL_CONTROLLER_AXIS_LEFTY, -32767, "Vertical", 1},
-                   Case{SDL_CONTROLLER_AXIS_LEFTY, 32767, "Vertical", -1}}) {
+                   Case{SDL_CONTROLLER_AXIS_LEFTY, 32767, "Vertical", -1},
+                   Case{SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767, "Right Trigger", 1},
+                   Case{SDL_CONTROLLER_AXIS_TRIGGERLEFT, half, "Left Trigger", 0.5f},
+                   Case{SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0, "Left Trigger", 0}}) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.value));
         router.Route(StickAxis(c.axis, c.value));
         EXPECT_NEAR(Input::GetAxisRaw(c.name), c.expected, 1e-3);
