@@ -35,6 +35,10 @@ const char* StickAxisOf(uint8_t sdlAxis) {
             return "Horizontal";
         case SDL_CONTROLLER_AXIS_LEFTY:
             return "Vertical";
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            return "Left Trigger";
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            return "Right Trigger";
         default:
             return nullptr;
     }
@@ -72,6 +76,7 @@ std::string_view SdlEventRouter::KeyName(int32_t key) {
         case SDLK_KP_ENTER:
             return "return";
         case SDLK_ESCAPE:
+        case SDLK_AC_BACK:  // a phone's back button
             return "escape";
         case SDLK_BACKSPACE:
             return "backspace";

@@ -231,7 +231,8 @@ TEST_F(SdlEventRouterTest, KeysReachInput) {
     };
     for (Case c : {Case{SDLK_LEFT, "left"}, Case{SDLK_w, "w"}, Case{SDLK_SPACE, "space"},
                    Case{SDLK_LSHIFT, "left shift"}, Case{SDLK_c, "c"}, Case{SDLK_ESCAPE, "escape"},
-                   Case{SDLK_KP_ENTER, "return"}, Case{SDLK_7, "7"}, Case{SDLK_F11, "f11"}}) {
+                   Case{SDLK_AC_BACK, "escape"}, Case{SDLK_KP_ENTER, "return"}, Case{SDLK_7, "7"},
+                   Case{SDLK_F11, "f11"}}) {
         SCOPED_TRACE(c.name);
         Input::BeginFrame();
         router.Route(Key(true, c.key));
