@@ -87,7 +87,7 @@ const RunCase kRuns[] = {
      1280,
      720,
      {{"button", 560, 460, Probe::Expect::Colour, kButton},
-      {"no camera draws: black", 5, 5, Probe::Expect::Black}}},
+      {"the camera clears to the sky", 5, 5, Probe::Expect::BlueMost}}},
 };
 
 class WindowedRun : public ::testing::TestWithParam<RunCase> {
