@@ -77,13 +77,13 @@ Rigidbody* Collider::attachedRigidbody() const {
     return PhysicsSystem::BodyFor(gameObject());
 }
 
-ColliderBounds Collider::bounds() const {
+Bounds Collider::bounds() const {
     if (!isActiveAndEnabled()) return {};
     const Transform* t = transform();
     Vector3 center, half;
     const bool round = LocalBox(t->lossyScale(), center, half);
     const Quaternion q = t->rotation();
-    ColliderBounds b;
+    Bounds b;
     b.center = t->position() + q * center;
     b.extents = round ? half
                       : Abs(q * Vector3::right()) * half.x + Abs(q * Vector3::up()) * half.y +

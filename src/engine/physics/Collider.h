@@ -5,7 +5,7 @@
 
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
-#include "engine/physics/ColliderBounds.h"
+#include "engine/core/Bounds.h"
 #include "engine/physics/ColliderDesc.h"
 #include "engine/physics/PhysicsIds.h"
 #include "engine/scene/Component.h"
@@ -41,7 +41,7 @@ public:
     // The Rigidbody this collider moves with, or nullptr for a static collider.
     Rigidbody* attachedRigidbody() const;
     // World-space box around the shape; empty while the collider is disabled or inactive.
-    ColliderBounds bounds() const;
+    Bounds bounds() const;
 
     // The physics world's id while the shape exists, else kNoId.
     ColliderId colliderId() const { return id_; }

@@ -5,7 +5,7 @@
 
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
-#include "engine/render/Bounds.h"
+#include "engine/core/Bounds.h"
 #include "engine/script/TypeInfo.h"
 
 namespace quill {

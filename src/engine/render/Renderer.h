@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/render/Bounds.h"
+#include "engine/core/Bounds.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
 

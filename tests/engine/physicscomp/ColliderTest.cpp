@@ -226,7 +226,7 @@ TEST_P(Bounds, AroundTheShapeInTheWorld) {
     go->transform()->SetEulerAngles(b.euler);
     go->transform()->SetLocalScale(b.scale);
     Collider* c = b.make(go);
-    const ColliderBounds got = c->bounds();
+    const quill::Bounds got = c->bounds();
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(got.center[i], b.center[i], 1e-4f) << "centre " << i;
         EXPECT_NEAR(got.extents[i], b.extents[i], 1e-4f) << "extent " << i;
