@@ -4,7 +4,9 @@
 #include <stdexcept>
 
 #include "VehicleTestWorld.h"
+#include "engine/core/Application.h"
 #include "engine/script/TypeInfo.h"
+#include "engine/window/Input.h"
 #include "packages/vehicle/KestroDesktopInput.h"
 #include "packages/vehicle/KestroMobileInput.h"
 #include "packages/vehicle/KestroPlayerInput.h"
@@ -158,6 +160,28 @@ TEST_F(KestroSettingsTest, StickBeyondTheDiscIsNormalised) {
     KestroMobileInput::SetJoystick({3, 4});
     EXPECT_FLOAT_EQ(KestroMobileInput::joystick().x, 0.6f);
     EXPECT_FLOAT_EQ(KestroMobileInput::joystick().y, 0.8f);
+}
+
+}  // namespace
+}  // namespace quill::test
+
+namespace quill::test {
+namespace {
+
+// Windowed, the kit's desktop devices follow the engine's keys and pad each frame.
+TEST_F(VehicleTestWorld, WindowedKeysAndPadReachTheKitsDesktopInput) {
+    Application::isHeadless = false;
+    Input::SetKey("w", true);
+    Input::SetKey("space", true);
+    Frames(1);
+    EXPECT_TRUE(KestroDesktopInput::IsKeyDown(KestroDesktopInput::Key::W));
+    EXPECT_TRUE(KestroDesktopInput::IsKeyDown(KestroDesktopInput::Key::Space));
+    EXPECT_FALSE(KestroDesktopInput::IsKeyDown(KestroDesktopInput::Key::S));
+    EXPECT_EQ(KestroDesktopInput::Read(KestroControllerType::Keyboard).gas, 1.0f);
+    Input::ReleaseAll();
+    Frames(1);
+    EXPECT_FALSE(KestroDesktopInput::IsKeyDown(KestroDesktopInput::Key::W));
+    Application::isHeadless = true;
 }
 
 }  // namespace
