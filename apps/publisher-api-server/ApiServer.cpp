@@ -10,6 +10,7 @@
 
 #include "JsonFile.h"
 #include "ServerError.h"
+#include "UtcNow.h"
 
 namespace quill::apiserver {
 
@@ -24,15 +25,6 @@ std::string ReadSecret(const std::filesystem::path& file) {
     while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
     if (s.empty()) throw ServerError(file.string() + ": the secret file is empty");
     return s;
-}
-
-std::string UtcNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return text;
 }
 
 // A remark for the request's log line, set by the handler on the same worker thread.

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "ServerError.h"
+#include "UtcNow.h"
 
 namespace quill::apiserver {
 
@@ -14,15 +15,6 @@ struct Statement {
     sqlite3_stmt* s = nullptr;
     ~Statement() { sqlite3_finalize(s); }
 };
-
-std::string UtcNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return text;
-}
 
 }  // namespace
 

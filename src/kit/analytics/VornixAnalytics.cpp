@@ -8,6 +8,7 @@
 #include "engine/script/TypeInfo.h"
 #include "kit/analytics/GameAnalyticsHelpers.h"
 #include "kit/analytics/NumberText.h"
+#include "kit/analytics/UnixTime.h"
 #include "kit/analytics/VornixApiAnalytics.h"
 #include "kit/analytics/VornixFunnel.h"
 #include "kit/settings/VornixSettings.h"
@@ -15,15 +16,6 @@
 #include "services/firebase/FirebaseNames.h"
 
 namespace quill {
-
-namespace {
-
-std::string UnixSecondsNow() {
-    using namespace std::chrono;
-    return std::to_string(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
-}
-
-}  // namespace
 
 void VornixAnalytics::Start() {
     DontDestroyOnLoad(gameObject());

@@ -8,6 +8,7 @@
 #include "engine/core/Debug.h"
 #include "engine/net/HttpClient.h"
 #include "kit/analytics/TrackingDeviceInfo.h"
+#include "kit/analytics/UnixTime.h"
 #include "kit/analytics/VornixApiHelpers.h"
 #include "kit/analytics/VornixFunnel.h"
 #include "kit/analytics/VornixTracking.h"
@@ -15,15 +16,6 @@
 #include "services/journal/Journal.h"
 
 namespace quill {
-
-namespace {
-
-std::string UnixSecondsNow() {
-    using namespace std::chrono;
-    return std::to_string(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
-}
-
-}  // namespace
 
 void VornixApiAnalytics::Reset() {
     _idfa.clear();
