@@ -1,5 +1,10 @@
+#include <set>
+
 #include "coreScene.h"
+#include "engine/core/Application.h"
+#include "engine/core/Random.h"
 #include "packages/sceneloader/SceneLoader.h"
+#include "packages/vehicle/KestroSettings.h"
 
 namespace quill::test {
 namespace {
@@ -210,6 +215,97 @@ TEST_F(MissionSetup, PastTheLastMissionGoesBackToTheGarage) {
     EXPECT_FALSE(controller->missions[0]->activeSelf()) << "no mission holder is touched";
     EXPECT_EQ(controller->nMissionController.get(), nullptr);
 }
+
+TEST_F(MissionSetup, ChallengeModeStartsTheChallengeHolderInstead) {
+    AddMission({});
+    GameObject* challenge = Child(missionsRoot, "Challenge 1", false);
+    controller->challengeMissions = {Child(missionsRoot, "Challenge 0", false), challenge};
+    GameManager& gm = GameManager::Instance();
+    gm.isChallengeMode = true;
+    gm.challengeMissionNumber = 1;
+    StartScene();
+    RunFor(3.5);
+    EXPECT_TRUE(challenge->activeSelf());
+    EXPECT_FALSE(controller->challengeMissions[0]->activeSelf());
+    EXPECT_FALSE(controller->missions[0]->activeSelf()) << "no story mission in challenge mode";
+    EXPECT_EQ(controller->nMissionController.get(), nullptr);
+    EXPECT_EQ(gm.missionType, "");
+    EXPECT_FALSE(controller->isTimeStart);
+}
+
+struct PlatformCase {
+    const char* platform;
+    bool mobile;
+};
+void PrintTo(const PlatformCase& c, std::ostream* os) {
+    *os << c.platform;
+}
+
+class Platforms : public MissionScene, public ::testing::WithParamInterface<PlatformCase> {
+protected:
+    void TearDown() override {
+        MissionScene::TearDown();
+        Application::platform = platform_;
+        KestroSettings::Reset();
+    }
+    std::string platform_ = Application::platform;
+};
+
+TEST_P(Platforms, AndroidDrivesWithTheTouchControls) {
+    KestroSettings::Reset();
+    Application::platform = GetParam().platform;
+    AddMission({});
+    StartScene();
+    EXPECT_EQ(NGameController::Instance.get(), controller);
+    EXPECT_EQ(KestroSettings::isMobile(), GetParam().mobile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, Platforms,
+                         ::testing::Values(PlatformCase{"Android", true},
+                                           PlatformCase{"LinuxPlayer", false}),
+                         [](const auto& info) { return std::string(info.param.platform); });
+
+struct VoiceCase {
+    const char* gender;
+    bool male;
+};
+void PrintTo(const VoiceCase& c, std::ostream* os) {
+    *os << c.gender;
+}
+
+class Voices : public MissionScene, public ::testing::WithParamInterface<VoiceCase> {};
+
+TEST_P(Voices, OneClipOfTheGendersList) {
+    for (int i = 0; i < 3; ++i) {
+        controller->maleAudioClips.push_back(AudioClip::Synth(
+            "core-male-" + std::to_string(i), AudioClip::Wave::Sine, 1, 200 + 10 * i));
+        controller->femaleAudioClips.push_back(AudioClip::Synth(
+            "core-female-" + std::to_string(i), AudioClip::Wave::Sine, 1, 400 + 10 * i));
+    }
+    auto* voice = Child(scene, "Voice")->AddComponent<AudioSource>();
+    voice->playOnAwake = false;
+    controller->audioSource = voice;
+    AddMission({});
+    StartScene();
+    Frames(1);
+    const auto& expected =
+        GetParam().male ? controller->maleAudioClips : controller->femaleAudioClips;
+    std::set<std::string> heard;
+    Random::InitState(7);
+    for (int i = 0; i < 40; ++i) {
+        controller->PlayPedestrainVoices(GetParam().gender);
+        ASSERT_TRUE(voice->isPlaying());
+        ASSERT_NE(std::find(expected.begin(), expected.end(), voice->clip), expected.end())
+            << voice->clip->name();
+        heard.insert(voice->clip->name());
+    }
+    EXPECT_EQ(heard.size(), expected.size()) << "every clip of the list can be picked";
+}
+
+INSTANTIATE_TEST_SUITE_P(Genders, Voices,
+                         ::testing::Values(VoiceCase{"Male", true}, VoiceCase{"Female", false},
+                                           VoiceCase{"Other", false}),
+                         [](const auto& info) { return std::string(info.param.gender); });
 
 }  // namespace
 }  // namespace quill::test

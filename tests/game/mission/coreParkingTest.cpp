@@ -126,6 +126,25 @@ TEST_F(Parking, TheLastCarPlaysTheCinematicThenTheDialog) {
     EXPECT_TRUE(controller->winFlag);
 }
 
+TEST_F(Parking, HeliShiftingHidesTheDoubleDeckerAfterTheFirstCar) {
+    GameObject* doubleDecker = Child(scene, "DoubleDecker");
+    doubleDecker->tag = "DoubleDecker";
+    NMissionController* m = Begin({.type = "HeliShifting", .cars = 3, .alreadyParked = 2});
+    DriveIn(CloneOf(m->cars[0]), m);
+    RunFor(3.1);
+    EXPECT_FALSE(doubleDecker->activeSelf());
+    GameObject* lookAlike = CloneOf(m->parkedCars[0]);
+    ASSERT_NE(lookAlike, nullptr);
+    EXPECT_EQ(lookAlike->transform()->parent(), m->tempHeli->transform())
+        << "look-alikes of a shifting mission ride on the helicopter";
+
+    doubleDecker->SetActive(true);
+    DriveIn(CloneOf(m->cars[1]), m);
+    RunFor(3.1);
+    EXPECT_EQ(m->parkedCarsCount, 2);
+    EXPECT_TRUE(doubleDecker->activeSelf()) << "only the first car hides it";
+}
+
 TEST_F(Parking, OneCarEndsTheMissionAtOnce) {
     NMissionController* m = Begin({.cars = 1});
     DriveIn(CloneOf(m->cars[0]), m);
