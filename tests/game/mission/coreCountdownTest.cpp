@@ -1,14 +1,14 @@
 #include "coreScene.h"
 
-namespace quill::test {
+namespace quill::test::core {
 namespace {
 
 // A running scene whose first mission has shown its objective (its own budget started the
 // countdown); each test then sets the clock as the dialogs would.
-class Countdown : public MissionScene {
+class CoreCountdown : public CoreScene {
 protected:
     void SetUp() override {
-        MissionScene::SetUp();
+        CoreScene::SetUp();
         AddMission({});
         StartScene();
         RunFor(3.5);
@@ -52,9 +52,10 @@ void PrintTo(const CountdownCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class CountdownTable : public Countdown, public ::testing::WithParamInterface<CountdownCase> {};
+class CoreCountdownTable : public CoreCountdown,
+                           public ::testing::WithParamInterface<CountdownCase> {};
 
-TEST_P(CountdownTable, CountsWholeSecondsWithFiftyNineSecondMinutes) {
+TEST_P(CoreCountdownTable, CountsWholeSecondsWithFiftyNineSecondMinutes) {
     const CountdownCase& c = GetParam();
     Run run = Count(c.min, c.sec);
     ASSERT_FALSE(run.shown.empty());
@@ -73,7 +74,7 @@ TEST_P(CountdownTable, CountsWholeSecondsWithFiftyNineSecondMinutes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Budgets, CountdownTable,
+    Budgets, CoreCountdownTable,
     ::testing::Values(CountdownCase{"FiveSeconds", 0, 5, "00:05", 5, false},
                       CountdownCase{"OneMinuteRollsOverAtOnce", 1, 0, "00:59", 59, true},
                       CountdownCase{"RewardedRestart", 2, 10, "02:10", 10 + 59 + 59, true},
@@ -88,9 +89,10 @@ void PrintTo(const WarningCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class TenSecondWarning : public Countdown, public ::testing::WithParamInterface<WarningCase> {};
+class CoreTenSecondWarning : public CoreCountdown,
+                             public ::testing::WithParamInterface<WarningCase> {};
 
-TEST_P(TenSecondWarning, RedBlinkAndBeepUnlessWon) {
+TEST_P(CoreTenSecondWarning, RedBlinkAndBeepUnlessWon) {
     const bool won = GetParam().won;
     controller->winFlag = won;
     controller->SetTime(0, 13);
@@ -111,11 +113,11 @@ TEST_P(TenSecondWarning, RedBlinkAndBeepUnlessWon) {
     EXPECT_FALSE(beep->isPlaying());
 }
 
-INSTANTIATE_TEST_SUITE_P(Flags, TenSecondWarning,
+INSTANTIATE_TEST_SUITE_P(Flags, CoreTenSecondWarning,
                          ::testing::Values(WarningCase{"Running", false}, WarningCase{"Won", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Countdown, RewardedRestartComesBackWhiteAndKeepsTheBlink) {
+TEST_F(CoreCountdown, RewardedRestartComesBackWhiteAndKeepsTheBlink) {
     Run first = Count(0, 11);
     ASSERT_EQ(first.warnedAt, "00:10");
     ASSERT_EQ(first.secondsToTimeOver, 11);
@@ -129,9 +131,9 @@ TEST_F(Countdown, RewardedRestartComesBackWhiteAndKeepsTheBlink) {
     EXPECT_EQ(timerText->text, "02:10");
 }
 
-using CountdownStart = MissionScene;
+using CoreCountdownStart = CoreScene;
 
-TEST_F(CountdownStart, WaitsThreeSecondsForTheObjective) {
+TEST_F(CoreCountdownStart, WaitsThreeSecondsForTheObjective) {
     AddMission({.minutes = 1, .seconds = 20});
     StartScene();
     RunFor(2.9);
@@ -145,4 +147,4 @@ TEST_F(CountdownStart, WaitsThreeSecondsForTheObjective) {
 }
 
 }  // namespace
-}  // namespace quill::test
+}  // namespace quill::test::core

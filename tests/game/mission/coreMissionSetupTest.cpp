@@ -6,10 +6,10 @@
 #include "packages/sceneloader/SceneLoader.h"
 #include "packages/vehicle/KestroSettings.h"
 
-namespace quill::test {
+namespace quill::test::core {
 namespace {
 
-using MissionSetup = MissionScene;
+using CoreMissionSetup = CoreScene;
 
 void ExpectAt(const GameObject* go, const Transform* place) {
     ASSERT_NE(go, nullptr);
@@ -29,9 +29,9 @@ void PrintTo(const TypeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class MissionTypes : public MissionScene, public ::testing::WithParamInterface<TypeCase> {};
+class CoreMissionTypes : public CoreScene, public ::testing::WithParamInterface<TypeCase> {};
 
-TEST_P(MissionTypes, ActivationBuildsTheMission) {
+TEST_P(CoreMissionTypes, ActivationBuildsTheMission) {
     const TypeCase& c = GetParam();
     const bool truck = c.type == "TruckTransport";
     if (truck) ProvideTruck(1);
@@ -89,7 +89,7 @@ TEST_P(MissionTypes, ActivationBuildsTheMission) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Types, MissionTypes,
+    Types, CoreMissionTypes,
     ::testing::Values(TypeCase{"TruckTransport", "TruckTransport", true, false, "trailer"},
                       TypeCase{"CarLoading", "CarLoading", true, true, "trailer"},
                       TypeCase{"HeliFlying", "HeliFlying", false, true, "heli"},
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TypeCase{"OtherType", "Sightseeing", true, true, "trailer"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MissionSetup, TruckTemplateFollowsTheVehicleNumber) {
+TEST_F(CoreMissionSetup, TruckTemplateFollowsTheVehicleNumber) {
     ProvideTruck(3);
     GameManager::Instance().vehicle_number = 2;
     NMissionController* m = AddMission({.type = "TruckTransport", .cars = 0});
@@ -114,7 +114,7 @@ TEST_F(MissionSetup, TruckTemplateFollowsTheVehicleNumber) {
         1e-3f);
 }
 
-TEST_F(MissionSetup, HeliShiftingAddsAnInertHelicopter) {
+TEST_F(CoreMissionSetup, HeliShiftingAddsAnInertHelicopter) {
     NMissionController* m = AddMission({.type = "HeliShifting", .cars = 2, .alreadyParked = 1});
     StartScene();
     Frames(1);
@@ -128,7 +128,7 @@ TEST_F(MissionSetup, HeliShiftingAddsAnInertHelicopter) {
     EXPECT_TRUE(m->heli->activeSelf());
 }
 
-TEST_F(MissionSetup, HeliFlyingRearmsTheHelicopterLeftInTheScene) {
+TEST_F(CoreMissionSetup, HeliFlyingRearmsTheHelicopterLeftInTheScene) {
     // The helicopter an earlier mission left behind, parked and inert.
     GameObject* old = HeliTemplate("Earlier Heli");
     GameObject* parked = Instantiate(old, Vector3{50, 0, 50}, Quaternion::identity());
@@ -158,7 +158,7 @@ TEST_F(MissionSetup, HeliFlyingRearmsTheHelicopterLeftInTheScene) {
     EXPECT_TRUE(controller->isTimeStart);
 }
 
-TEST_F(MissionSetup, HeliUnloadingReplacesTheHelicopterByTheDummy) {
+TEST_F(CoreMissionSetup, HeliUnloadingReplacesTheHelicopterByTheDummy) {
     GameObject* old =
         Instantiate(HeliTemplate("Flown Heli"), Vector3{0, 5, 0}, Quaternion::identity());
     heliCam->SetActive(true);
@@ -173,7 +173,7 @@ TEST_F(MissionSetup, HeliUnloadingReplacesTheHelicopterByTheDummy) {
 }
 
 // The budget, reward and type reach the session on activation; the countdown 3 s later.
-TEST_F(MissionSetup, NextMissionMovesToTheFollowingHolder) {
+TEST_F(CoreMissionSetup, NextMissionMovesToTheFollowingHolder) {
     NMissionController* first = AddMission({.type = "CarLoading", .cars = 1, .reward = 400});
     NMissionController* second =
         AddMission({.type = "HeliFlying", .cars = 0, .minutes = 2, .seconds = 45, .reward = 900});
@@ -204,7 +204,7 @@ TEST_F(MissionSetup, NextMissionMovesToTheFollowingHolder) {
     EXPECT_EQ(controller->seconds, 45);
 }
 
-TEST_F(MissionSetup, PastTheLastMissionGoesBackToTheGarage) {
+TEST_F(CoreMissionSetup, PastTheLastMissionGoesBackToTheGarage) {
     AddMission({});
     auto* loader = GameObject::Create("SceneLoader")->AddComponent<SceneLoader>();
     GameManager::Instance().missionNumber = 36;
@@ -216,7 +216,7 @@ TEST_F(MissionSetup, PastTheLastMissionGoesBackToTheGarage) {
     EXPECT_EQ(controller->nMissionController.get(), nullptr);
 }
 
-TEST_F(MissionSetup, ChallengeModeStartsTheChallengeHolderInstead) {
+TEST_F(CoreMissionSetup, ChallengeModeStartsTheChallengeHolderInstead) {
     AddMission({});
     GameObject* challenge = Child(missionsRoot, "Challenge 1", false);
     controller->challengeMissions = {Child(missionsRoot, "Challenge 0", false), challenge};
@@ -241,17 +241,17 @@ void PrintTo(const PlatformCase& c, std::ostream* os) {
     *os << c.platform;
 }
 
-class Platforms : public MissionScene, public ::testing::WithParamInterface<PlatformCase> {
+class CorePlatforms : public CoreScene, public ::testing::WithParamInterface<PlatformCase> {
 protected:
     void TearDown() override {
-        MissionScene::TearDown();
+        CoreScene::TearDown();
         Application::platform = platform_;
         KestroSettings::Reset();
     }
     std::string platform_ = Application::platform;
 };
 
-TEST_P(Platforms, AndroidDrivesWithTheTouchControls) {
+TEST_P(CorePlatforms, AndroidDrivesWithTheTouchControls) {
     KestroSettings::Reset();
     Application::platform = GetParam().platform;
     AddMission({});
@@ -260,7 +260,7 @@ TEST_P(Platforms, AndroidDrivesWithTheTouchControls) {
     EXPECT_EQ(KestroSettings::isMobile(), GetParam().mobile);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, Platforms,
+INSTANTIATE_TEST_SUITE_P(Names, CorePlatforms,
                          ::testing::Values(PlatformCase{"Android", true},
                                            PlatformCase{"LinuxPlayer", false}),
                          [](const auto& info) { return std::string(info.param.platform); });
@@ -273,9 +273,9 @@ void PrintTo(const VoiceCase& c, std::ostream* os) {
     *os << c.gender;
 }
 
-class Voices : public MissionScene, public ::testing::WithParamInterface<VoiceCase> {};
+class CoreVoices : public CoreScene, public ::testing::WithParamInterface<VoiceCase> {};
 
-TEST_P(Voices, OneClipOfTheGendersList) {
+TEST_P(CoreVoices, OneClipOfTheGendersList) {
     for (int i = 0; i < 3; ++i) {
         controller->maleAudioClips.push_back(AudioClip::Synth(
             "core-male-" + std::to_string(i), AudioClip::Wave::Sine, 1, 200 + 10 * i));
@@ -302,10 +302,10 @@ TEST_P(Voices, OneClipOfTheGendersList) {
     EXPECT_EQ(heard.size(), expected.size()) << "every clip of the list can be picked";
 }
 
-INSTANTIATE_TEST_SUITE_P(Genders, Voices,
+INSTANTIATE_TEST_SUITE_P(Genders, CoreVoices,
                          ::testing::Values(VoiceCase{"Male", true}, VoiceCase{"Female", false},
                                            VoiceCase{"Other", false}),
                          [](const auto& info) { return std::string(info.param.gender); });
 
 }  // namespace
-}  // namespace quill::test
+}  // namespace quill::test::core

@@ -1,11 +1,11 @@
 #include "coreScene.h"
 
-namespace quill::test {
+namespace quill::test::core {
 namespace {
 
 // Parking in a running mission. Cars are kinematic bodies moved by hand into and out of the
 // trigger; the physics reports the crossings.
-class Parking : public MissionScene {
+class CoreParking : public CoreScene {
 protected:
     NMissionController* Begin(const MissionDesc& d) {
         NMissionController* m = AddMission(d);
@@ -29,7 +29,7 @@ protected:
     Image* ring(NMissionController* m) { return point(m)->parkingProgress.get(); }
 };
 
-TEST_F(Parking, ProgressFillsOverThreeSecondsAndTheCarIsReplaced) {
+TEST_F(CoreParking, ProgressFillsOverThreeSecondsAndTheCarIsReplaced) {
     NMissionController* m = Begin({.cars = 3, .alreadyParked = 2});
     Ref<GameObject> car = CloneOf(m->cars[0]);
     Ref<GameObject> spawnerRef = spawner;
@@ -79,7 +79,7 @@ TEST_F(Parking, ProgressFillsOverThreeSecondsAndTheCarIsReplaced) {
               1e-4f);
 }
 
-TEST_F(Parking, LeavingAtTwoPointNineSecondsLosesTheProgress) {
+TEST_F(CoreParking, LeavingAtTwoPointNineSecondsLosesTheProgress) {
     NMissionController* m = Begin({.cars = 2, .alreadyParked = 1});
     Ref<GameObject> car = CloneOf(m->cars[0]);
     const Vector3 start = car->transform()->position();
@@ -105,7 +105,7 @@ TEST_F(Parking, LeavingAtTwoPointNineSecondsLosesTheProgress) {
     EXPECT_EQ(point(m)->count, 1);
 }
 
-TEST_F(Parking, TheLastCarPlaysTheCinematicThenTheDialog) {
+TEST_F(CoreParking, TheLastCarPlaysTheCinematicThenTheDialog) {
     NMissionController* m = Begin({.cars = 2, .alreadyParked = 1, .cinimaticDelay = 2});
     for (int i = 0; i < 2; ++i) {
         GameObject* car = CloneOf(m->cars[size_t(i)]);
@@ -126,7 +126,7 @@ TEST_F(Parking, TheLastCarPlaysTheCinematicThenTheDialog) {
     EXPECT_TRUE(controller->winFlag);
 }
 
-TEST_F(Parking, HeliShiftingHidesTheDoubleDeckerAfterTheFirstCar) {
+TEST_F(CoreParking, HeliShiftingHidesTheDoubleDeckerAfterTheFirstCar) {
     GameObject* doubleDecker = Child(scene, "DoubleDecker");
     doubleDecker->tag = "DoubleDecker";
     NMissionController* m = Begin({.type = "HeliShifting", .cars = 3, .alreadyParked = 2});
@@ -145,7 +145,7 @@ TEST_F(Parking, HeliShiftingHidesTheDoubleDeckerAfterTheFirstCar) {
     EXPECT_TRUE(doubleDecker->activeSelf()) << "only the first car hides it";
 }
 
-TEST_F(Parking, OneCarEndsTheMissionAtOnce) {
+TEST_F(CoreParking, OneCarEndsTheMissionAtOnce) {
     NMissionController* m = Begin({.cars = 1});
     DriveIn(CloneOf(m->cars[0]), m);
     RunFor(3.1);
@@ -154,7 +154,7 @@ TEST_F(Parking, OneCarEndsTheMissionAtOnce) {
     EXPECT_FALSE(m->carParkingPrefab->activeSelf());
 }
 
-TEST_F(Parking, TimeOverWhileACarWaits) {
+TEST_F(CoreParking, TimeOverWhileACarWaits) {
     NMissionController* m = Begin({.cars = 2, .alreadyParked = 1});
     RunFor(3.1);  // the objective has shown
     controller->SetTime(0, 2);
@@ -166,7 +166,7 @@ TEST_F(Parking, TimeOverWhileACarWaits) {
 }
 
 // Trailer and helicopter parking. The trailer parking point ends the mission by itself.
-class TrailerParking : public Parking {
+class CoreTrailerParking : public CoreParking {
 protected:
     // A body of the given tag, parked a way off the point.
     GameObject* Body(const std::string& name, const std::string& tag, const Vector3& at) {
@@ -182,7 +182,7 @@ protected:
     }
 };
 
-TEST_F(TrailerParking, TheTrailerStaysItsParkingTimeAndTheMissionIsWon) {
+TEST_F(CoreTrailerParking, TheTrailerStaysItsParkingTimeAndTheMissionIsWon) {
     ProvideTruck(1);
     NMissionController* m = Begin({.type = "TruckTransport", .cars = 0});
     m->carParkingPrefab->SetActive(true);  // the coupling shows it
@@ -213,7 +213,7 @@ TEST_F(TrailerParking, TheTrailerStaysItsParkingTimeAndTheMissionIsWon) {
     EXPECT_EQ(spawner->transform()->parent(), nullptr);
 }
 
-TEST_F(TrailerParking, BackingOutLeavesTheMissionUnfailableButNotWon) {
+TEST_F(CoreTrailerParking, BackingOutLeavesTheMissionUnfailableButNotWon) {
     NMissionController* m = Begin({.type = "HeliFlying", .cars = 0});
     GameObject* point = GameObject::Create("HeliPad");
     point->transform()->SetPosition({200, 0, 0});
@@ -251,9 +251,10 @@ void PrintTo(const StrangerCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class Strangers : public TrailerParking, public ::testing::WithParamInterface<StrangerCase> {};
+class CoreStrangers : public CoreTrailerParking,
+                      public ::testing::WithParamInterface<StrangerCase> {};
 
-TEST_P(Strangers, StartNoWait) {
+TEST_P(CoreStrangers, StartNoWait) {
     const StrangerCase& c = GetParam();
     NMissionController* m = Begin({.cars = 1});
     GameObject* target = m->carParkingPrefab.get();
@@ -276,7 +277,7 @@ TEST_P(Strangers, StartNoWait) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tags, Strangers,
+INSTANTIATE_TEST_SUITE_P(Tags, CoreStrangers,
                          ::testing::Values(StrangerCase{"TruckOnCarPoint", "Truck", true},
                                            StrangerCase{"TrafficCarOnCarPoint", "TrafficCar", true},
                                            StrangerCase{"TrailerOnCarPoint", "Trailer", true},
@@ -286,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(Tags, Strangers,
                                            StrangerCase{"CarOnTrailerPoint", "Car", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(TrailerParking, TheSurfaceScrollsWithGameTime) {
+TEST_F(CoreTrailerParking, TheSurfaceScrollsWithGameTime) {
     GameObject* go = MakeTrailerParkingPoint(scene, "Scrolling");
     go->SetActive(true);
     auto* p = go->GetComponent<ParkingPoint>();
@@ -301,4 +302,4 @@ TEST_F(TrailerParking, TheSurfaceScrollsWithGameTime) {
 }
 
 }  // namespace
-}  // namespace quill::test
+}  // namespace quill::test::core

@@ -35,7 +35,7 @@
 #include "packages/drone/DroneController.h"
 #include "packages/drone/DroneSound.h"
 
-namespace quill::test {
+namespace quill::test::core {
 
 inline constexpr double kFrame = 1.0 / 60;
 
@@ -52,7 +52,7 @@ struct MissionDesc {
     std::string objective = "Park the cars";
 };
 
-class MissionScene : public ::testing::Test {
+class CoreScene : public ::testing::Test {
 protected:
     void SetUp() override {
         Clean();
@@ -304,4 +304,4 @@ private:
     std::filesystem::path resourceDir_;
 };
 
-}  // namespace quill::test
+}  // namespace quill::test::core
