@@ -159,7 +159,7 @@ TEST_F(CoreMissionSetup, HeliFlyingRearmsTheHelicopterLeftInTheScene) {
 }
 
 TEST_F(CoreMissionSetup, HeliUnloadingReplacesTheHelicopterByTheDummy) {
-    GameObject* old =
+    Ref<GameObject> old =
         Instantiate(HeliTemplate("Flown Heli"), Vector3{0, 5, 0}, Quaternion::identity());
     heliCam->SetActive(true);
     kestroCam->SetActive(false);
