@@ -9,7 +9,7 @@ namespace quill {
 
 // Reaches components of the gameplay scene by their registered type name, through the method and
 // field tables, for the mission parts whose classes live in other folders and may land later
-// (the trailer's `TruckTrailer`, the message panel `MessageDialog`, the end cinematic
+// (the message panel `MessageDialog`, the end cinematic
 // `MissionCompleteCinimatic`, the challenge script `NChallengeControl`). A missing type or
 // component reads as nullptr; a wrong field or method throws with the type and name.
 class LateBinding {
