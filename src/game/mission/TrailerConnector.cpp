@@ -8,7 +8,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "game/mission/MissionLinks.h"
+#include "game/mission/LateBinding.h"
+#include "game/mission/NGameController.h"
+#include "game/mission/NMissionController.h"
 #include "game/mission/TruckTrailer.h"
 #include "game/session/GameManager.h"
 #include "packages/minimap/MinimapMarker.h"
@@ -28,6 +30,16 @@ bool TrailerAttached() {
 
 void DetachSceneTrailer() {
     if (TrailerConnector* c = FindObjectOfType<TrailerConnector>()) c->DetachTrailer();
+}
+
+// The current mission's parking target, or null outside a story mission.
+GameObject* ParkingTarget() {
+    NGameController* game = NGameController::Instance.get();
+    const int n = GameManager::Instance().missionNumber;
+    if (!game || n < 0 || n >= int(game->missions.size())) return nullptr;
+    GameObject* holder = game->missions[std::size_t(n)].get();
+    auto* mission = holder ? holder->GetComponent<NMissionController>() : nullptr;
+    return mission ? mission->carParkingPrefab.get() : nullptr;
 }
 }  // namespace
 
@@ -67,11 +79,13 @@ void TrailerConnector::Couple(GameObject* coupled, Collider* connector) {
     if (auto* joint = coupled->GetComponent<ConfigurableJoint>())
         joint->SetConnectedBody(truck->GetComponent<Rigidbody>());
 
-    if (GameObject* target = MissionLinks::CurrentParkingTarget()) target->SetActive(true);
+    if (GameObject* target = ParkingTarget()) target->SetActive(true);
     SetWheelComponents(coupled, true);
     GameManager::Instance().isTrailerAttach = true;
     FrameCamera();
-    MissionLinks::SecondPath(gameObject()->parentObject());
+    if (Component* follower = LateBinding::On(gameObject()->parentObject(), "MissionPathFollower"))
+        World::Guard("MissionPathFollower.SecondPath",
+                     [follower] { follower->CallMethod("SecondPath"); });
 
     if (auto* r = GetComponent<MeshRenderer>()) r->SetEnabled(false);
     if (auto* r = connector->GetComponent<MeshRenderer>()) r->SetEnabled(false);
@@ -90,7 +104,7 @@ void TrailerConnector::DetachTrailer() {
         SetWheelComponents(coupled, false);
         coupled->transform()->SetParent(nullptr);
     }
-    if (GameObject* target = MissionLinks::CurrentParkingTarget()) target->SetActive(false);
+    if (GameObject* target = ParkingTarget()) target->SetActive(false);
     FrameCamera();
 }
 

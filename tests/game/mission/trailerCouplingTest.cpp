@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/mission/NMissionController.h"
 #include "trailerScene.h"
 
 namespace quill::test::trailer {
@@ -144,6 +145,31 @@ TEST_F(TrailerCoupling, TheDetachButtonUncouplesAndLeavesTheTrailerWhereItIs) {
     Seconds(3);
     EXPECT_GT((truck->transform()->position() - at).magnitude(), 5);
     EXPECT_LT((trailerObject->transform()->position() - at).magnitude(), 0.1f);
+}
+
+TEST_F(TrailerCoupling, CouplingShowsTheMissionsParkingTargetAndDetachingHidesIt) {
+    // A controller with two mission holders, each with its own parking target; all inactive,
+    // so none of it runs.
+    GameObject* scene = GameObject::Create("Mission");
+    scene->SetActive(false);
+    auto* game = scene->AddComponent<NGameController>();
+    GameObject* targets[2];
+    for (int i = 0; i < 2; ++i) {
+        GameObject* holder = GameObject::Create("mission" + std::to_string(i));
+        holder->transform()->SetParent(scene->transform());
+        targets[i] = GameObject::Create("TrailerParking" + std::to_string(i));
+        targets[i]->SetActive(false);
+        holder->AddComponent<NMissionController>()->carParkingPrefab = targets[i];
+        game->missions.push_back(holder);
+    }
+    NGameController::Instance = game;
+    GameManager::Instance().missionNumber = 1;
+
+    ASSERT_TRUE(ReverseUntilCoupled(truck));
+    EXPECT_FALSE(targets[0]->activeSelf());
+    EXPECT_TRUE(targets[1]->activeSelf());
+    connector->DetachTrailer();
+    EXPECT_FALSE(targets[1]->activeSelf());
 }
 
 TEST_F(TrailerCoupling, DetachWithNothingCoupledChangesNothing) {

@@ -17,6 +17,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "game/mission/NGameController.h"
 #include "game/mission/TrailerConnector.h"
 #include "game/mission/TruckTrailer.h"
 #include "game/session/GameManager.h"
@@ -47,6 +48,7 @@ protected:
         GameManager::Instance() = GameManager();
         KestroPlayerVehicle::Clear();
         KestroDetachTrailerButton::detachAction = nullptr;
+        NGameController::Instance = nullptr;
     }
 
     static void Frames(int n) {
