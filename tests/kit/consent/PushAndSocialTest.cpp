@@ -209,6 +209,24 @@ TEST_F(FacebookOperations, SocialLinksOpenTheDeepLinkAndSendTheirEvent) {
     }
 }
 
+TEST_F(FacebookOperations, TheShippedAccountsMakeBothDeepLinks) {
+    content_->Write("resources/Kit/VornixSocial.json",
+                    ReadText(ShippedContent() / "resources" / "Kit" / "VornixSocial.json"));
+    Resources::Clear();
+    VornixFB::Reset();
+    struct Row {
+        std::function<std::string()> address;
+        const char* prefix;
+    };
+    for (const Row& row : {Row{&VornixFB::InstagramAddress, "instagram://user?username="},
+                           Row{&VornixFB::TwitterAddress, "twitter://user?id="}}) {
+        std::string url;
+        ASSERT_NO_THROW(url = row.address());
+        EXPECT_EQ(url.rfind(row.prefix, 0), 0u) << url;
+        EXPECT_GT(url.size(), std::string(row.prefix).size()) << url;
+    }
+}
+
 TEST_F(FacebookOperations, ABrokenAccountsAssetNamesTheFileAndField) {
     content_->Write("resources/Kit/VornixSocial.json", R"({"instagramAccount": ""})");
     Resources::Clear();
