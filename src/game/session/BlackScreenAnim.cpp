@@ -11,10 +11,10 @@ void BlackScreenAnim::BlackScreenAlphaFull() {
     blackScreen->gameObject()->SetActive(true);
     Tween::Alpha(blackScreen, 1, 1);
     Tween::Alpha(blackScreen, 0, 1).SetDelay(1.5f);
-    Component* controls = LateCall::ComponentOf(nChallengeControls.get(), "NChallengeControls");
+    Component* controls = LateCall::ComponentOf(nChallengeControls.get(), "NChallengeControl");
     if (!controls)
         throw NullReferenceException("BlackScreenAnim on '" + name() +
-                                     "': nChallengeControls holds no NChallengeControls");
+                                     "': nChallengeControls holds no NChallengeControl");
     LateCall::Call(controls, "ActivateControls");
     resetButton->SetActive(true);
 }

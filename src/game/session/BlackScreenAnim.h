@@ -10,7 +10,7 @@ namespace quill {
 class BlackScreenAnim : public Behaviour {
 public:
     Ref<RectTransform> blackScreen;
-    // The object holding the challenge mission's NChallengeControls.
+    // The object holding the challenge mission's NChallengeControl.
     Ref<GameObject> nChallengeControls;
     Ref<GameObject> challengeObjectDialog;
     Ref<GameObject> resetButton;

@@ -222,13 +222,13 @@ public:
 };
 
 TEST_F(Behaviours, BlackScreenEndsTheIntroAndHandsOverTheControls) {
-    if (!TypeRegistry::Find("NChallengeControls")) {
-        static Registration<ControlsStandIn, Behaviour> standIn("NChallengeControls", [](auto& t) {
+    if (!TypeRegistry::Find("NChallengeControl")) {
+        static Registration<ControlsStandIn, Behaviour> standIn("NChallengeControl", [](auto& t) {
             t.Method("ActivateControls", &ControlsStandIn::ActivateControls);
         });
     }
     if (!TypeRegistry::Of<ControlsStandIn>())
-        GTEST_SKIP() << "the real NChallengeControls is linked in; its own tests cover it";
+        GTEST_SKIP() << "the real NChallengeControl is linked in; its own tests cover it";
     GameObject* canvas = GameObject::Create("Canvas");
     GameObject* black = GameObject::Create("Black");
     black->transform()->SetParent(canvas->transform());
@@ -273,7 +273,7 @@ TEST_F(Behaviours, BlackScreenWithoutTheControlsSaysWhichFieldIsWrong) {
     } catch (const NullReferenceException& e) {
         EXPECT_STREQ(e.what(),
                      "BlackScreenAnim on 'CM vcam1': nChallengeControls holds no "
-                     "NChallengeControls");
+                     "NChallengeControl");
     }
 }
 
