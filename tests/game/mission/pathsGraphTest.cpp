@@ -1,6 +1,6 @@
 #include <stdexcept>
 
-#include "PathsScene.h"
+#include "pathsScene.h"
 #include "engine/scene/Transform.h"
 #include "game/mission/PathF.h"
 
@@ -103,9 +103,9 @@ const SearchCase kSearches[] = {
      false},
 };
 
-class ShortestPath : public PathsScene, public ::testing::WithParamInterface<SearchCase> {};
+class PathsShortestPath : public PathsScene, public ::testing::WithParamInterface<SearchCase> {};
 
-TEST_P(ShortestPath, RouteLengthAndPositions) {
+TEST_P(PathsShortestPath, RouteLengthAndPositions) {
     const SearchCase& c = GetParam();
     BuildGraph(c.places, c.links);
     PathF path = graph->GetShortestPath(nodes.at(c.start), nodes.at(c.end));
@@ -120,7 +120,7 @@ TEST_P(ShortestPath, RouteLengthAndPositions) {
     EXPECT_TRUE(problems.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Graph, ShortestPath, ::testing::ValuesIn(kSearches),
+INSTANTIATE_TEST_SUITE_P(Graph, PathsShortestPath, ::testing::ValuesIn(kSearches),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PathsScene, MissingStartOrEndIsAnArgumentError) {
@@ -159,9 +159,9 @@ const BakeCase kBakes[] = {
     {"RepeatedLinkCountsTwice", {{"P", "Q"}, {"P", "Q"}, {"Q", "R"}}, 10},
 };
 
-class Bake : public PathsScene, public ::testing::WithParamInterface<BakeCase> {};
+class PathsBake : public PathsScene, public ::testing::WithParamInterface<BakeCase> {};
 
-TEST_P(Bake, LengthAndPositions) {
+TEST_P(PathsBake, LengthAndPositions) {
     BuildGraph({{"P", {0, 0, 0}}, {"Q", {3, 0, 0}}, {"R", {3, 0, 4}}, {"X", {9, 9, 9}}},
                GetParam().links);
     PathF path;
@@ -176,7 +176,7 @@ TEST_P(Bake, LengthAndPositions) {
     EXPECT_EQ(path.nodePositions, positions);
 }
 
-INSTANTIATE_TEST_SUITE_P(PathF, Bake, ::testing::ValuesIn(kBakes),
+INSTANTIATE_TEST_SUITE_P(PathF, PathsBake, ::testing::ValuesIn(kBakes),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PathsScene, ToStringListsTheNodesAndTheLength) {

@@ -101,9 +101,9 @@ const Touch kTouches[] = {
     {"FarPastTheRightEdge", {1240, 510}, {1, 0}},
 };
 
-class StickValue : public TouchSticks, public ::testing::WithParamInterface<Touch> {};
+class TouchStickValue : public TouchSticks, public ::testing::WithParamInterface<Touch> {};
 
-TEST_P(StickValue, ValueKnobAndDrone) {
+TEST_P(TouchStickValue, ValueKnobAndDrone) {
     DroneController* drone = MakeHeli();
     TouchJoystick* stick = MakeStick("RightJoystick", {100, 50});
     World::Get().Tick(1.0 / 60);
@@ -124,7 +124,7 @@ TEST_P(StickValue, ValueKnobAndDrone) {
     EXPECT_TRUE(problems.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(TouchJoystick, StickValue, ::testing::ValuesIn(kTouches),
+INSTANTIATE_TEST_SUITE_P(TouchJoystick, TouchStickValue, ::testing::ValuesIn(kTouches),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct Wiring {
@@ -136,10 +136,10 @@ void PrintTo(const Wiring& w, std::ostream* os) {
     *os << w.stick;
 }
 
-class StickEvents : public TouchSticks, public ::testing::WithParamInterface<Wiring> {};
+class TouchStickEvents : public TouchSticks, public ::testing::WithParamInterface<Wiring> {};
 
 // Down, drag and up each reach the drone through the axes the stick's name picks.
-TEST_P(StickEvents, DownDragUpReachTheDroneAxesOfTheStick) {
+TEST_P(TouchStickEvents, DownDragUpReachTheDroneAxesOfTheStick) {
     DroneController* drone = MakeHeli();
     TouchJoystick* stick = MakeStick(GetParam().stick, {100, 50});
     World::Get().Tick(1.0 / 60);
@@ -173,7 +173,7 @@ TEST_P(StickEvents, DownDragUpReachTheDroneAxesOfTheStick) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    TouchJoystick, StickEvents,
+    TouchJoystick, TouchStickEvents,
     ::testing::Values(Wiring{"RightJoystick", &DroneInput::strafe, &DroneInput::drive},
                       Wiring{"LeftJoystick", &DroneInput::turn, &DroneInput::lift}),
     [](const auto& info) { return std::string(info.param.stick); });

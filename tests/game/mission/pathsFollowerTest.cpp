@@ -1,13 +1,13 @@
 #include <vector>
 
-#include "PathsScene.h"
+#include "pathsScene.h"
 #include "engine/scene/Transform.h"
 #include "game/mission/Follower.h"
 
 namespace quill::test {
 namespace {
 
-class FollowerWalk : public PathsScene {
+class PathsFollower : public PathsScene {
 protected:
     // A bent line A (0,0,0) - B (1,0,0) - C (1,0,2) and a long way round through D.
     void SetUp() override {
@@ -31,7 +31,7 @@ protected:
     }
 };
 
-TEST_F(FollowerWalk, GlidesAFixedDistancePerFrameThroughEveryNodeOfTheShortestRoute) {
+TEST_F(PathsFollower, GlidesAFixedDistancePerFrameThroughEveryNodeOfTheShortestRoute) {
     const float speed = 0.25f;
     Follower* f = MakeFollower("A", "C", speed);
     Frames(1);
@@ -59,7 +59,7 @@ TEST_F(FollowerWalk, GlidesAFixedDistancePerFrameThroughEveryNodeOfTheShortestRo
     EXPECT_TRUE(problems.empty());
 }
 
-TEST_F(FollowerWalk, OneNodePathPlacesItAndEndsAfterOneFrame) {
+TEST_F(PathsFollower, OneNodePathPlacesItAndEndsAfterOneFrame) {
     Follower* f = MakeFollower("B", "B", 0.25f);
     Frames(1);
     EXPECT_EQ(f->transform()->position(), nodes.at("B")->transform()->position());
@@ -69,7 +69,7 @@ TEST_F(FollowerWalk, OneNodePathPlacesItAndEndsAfterOneFrame) {
     EXPECT_EQ(f->transform()->position(), nodes.at("B")->transform()->position());
 }
 
-TEST_F(FollowerWalk, UnreachableEndLeavesItWhereItIs) {
+TEST_F(PathsFollower, UnreachableEndLeavesItWhereItIs) {
     Follower* f = MakeFollower("C", "A", 0.25f);  // links only lead towards C
     Frames(3);
     EXPECT_TRUE(f->m_Path.nodes().empty());
@@ -78,7 +78,7 @@ TEST_F(FollowerWalk, UnreachableEndLeavesItWhereItIs) {
     EXPECT_TRUE(problems.empty());
 }
 
-TEST_F(FollowerWalk, FollowRestartsOnTheNewPathFromItsFirstNode) {
+TEST_F(PathsFollower, FollowRestartsOnTheNewPathFromItsFirstNode) {
     Follower* f = MakeFollower("A", "C", 0.25f);
     Frames(4);  // on the way to B
     ASSERT_EQ(CurrentName(f), "B");
@@ -98,7 +98,7 @@ TEST_F(FollowerWalk, FollowRestartsOnTheNewPathFromItsFirstNode) {
     EXPECT_EQ(f->transform()->position(), nodes.at("D")->transform()->position());
 }
 
-TEST_F(FollowerWalk, MissingGraphIsLoggedNamingTheComponent) {
+TEST_F(PathsFollower, MissingGraphIsLoggedNamingTheComponent) {
     Follower* f = MakeFollower("A", "C", 0.25f);
     f->m_Graph = nullptr;
     Frames(2);
