@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -33,6 +35,7 @@ protected:
     void TearDown() override {
         Debug::RemoveCapture(capture_);
         World::Get().Reset();
+        Resources::Clear();
         EventSystem::ResetState();
     }
 
@@ -226,6 +229,39 @@ TEST_F(TouchSticks, ShownAgainItIsWiredOnceToTheHelicopterThere) {
     EventSystem::PointerDown({890, 560});
     EXPECT_FLOAT_EQ(drone->playerInput().strafe, 0.5f);
     EXPECT_FLOAT_EQ(drone->playerInput().drive, 0.5f);
+}
+
+// The shipped stick canvas: each pad flies its two axes, read from where the pad is on screen.
+TEST_F(TouchSticks, ShippedHeliControlsFlyTheHelicopter) {
+    DroneController* drone = MakeHeli();
+    GameObject* tmpl = Resources::Load("Controls/HeliControls");
+    ASSERT_NE(tmpl, nullptr);
+    GameObject* controls = Instantiate(tmpl);
+    World::Get().Tick(1.0 / 60);
+    struct Case {
+        const char* stick;
+        float DroneInput::*x;
+        float DroneInput::*y;
+    };
+    const Case cases[] = {{"LeftJoystick", &DroneInput::turn, &DroneInput::lift},
+                          {"RightJoystick", &DroneInput::strafe, &DroneInput::drive}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stick);
+        Transform* pad = controls->transform()->Find(c.stick);
+        ASSERT_NE(pad, nullptr);
+        auto* stick = pad->gameObject()->GetComponent<TouchJoystick>();
+        ASSERT_NE(stick, nullptr);
+        EXPECT_EQ(stick->droneController.get(), drone);
+        quill::Rect r = pad->gameObject()->GetComponent<RectTransform>()->GetWorldRect();
+        // A quarter of the way in from the left, three quarters up: (-0.5, 0.5).
+        EventSystem::PointerDown({r.x + r.width / 4, r.y + r.height * 3 / 4});
+        EXPECT_NEAR(drone->playerInput().*c.x, -0.5f, 1e-4);
+        EXPECT_NEAR(drone->playerInput().*c.y, 0.5f, 1e-4);
+        EventSystem::PointerUp({r.x + r.width / 4, r.y + r.height * 3 / 4});
+        EXPECT_EQ(drone->playerInput().*c.x, 0);
+        EXPECT_EQ(drone->playerInput().*c.y, 0);
+    }
+    EXPECT_TRUE(problems.empty());
 }
 
 // The three event kinds: persistent calls from content get the raised value unless they store
