@@ -1,8 +1,8 @@
 #include <vector>
 
-#include "pathsScene.h"
 #include "engine/scene/Transform.h"
 #include "game/mission/Follower.h"
+#include "pathsScene.h"
 
 namespace quill::test {
 namespace {

@@ -1,8 +1,8 @@
 #include <stdexcept>
 
-#include "pathsScene.h"
 #include "engine/scene/Transform.h"
 #include "game/mission/PathF.h"
+#include "pathsScene.h"
 
 namespace quill::test {
 namespace {
