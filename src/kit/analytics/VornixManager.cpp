@@ -10,9 +10,12 @@
 #include "engine/script/TypeInfo.h"
 #include "engine/store/PlayerPrefs.h"
 #include "kit/ads/VornixMax.h"
+#include "kit/analytics/GPDRpanelManager.h"
 #include "kit/analytics/GameAnalyticsHelpers.h"
 #include "kit/analytics/VornixAnalytics.h"
 #include "kit/analytics/VornixApiAnalytics.h"
+#include "kit/analytics/VornixFB.h"
+#include "kit/analytics/VornixGdpr.h"
 #include "kit/analytics/VornixRemoteConfig.h"
 #include "services/Services.h"
 #include "services/mediation/MediationService.h"
@@ -166,15 +169,29 @@ void VornixManager::EndGDPR() {
 
 // ---- the consent panel and the social service ----
 
-void VornixManager::ShowConsentPanel(VornixManager&) {
-    // WIRING POINT (kitconsent): VornixGdpr::_instance->ShowGDPR(), then EndGDPR added to
-    // GPDRpanelManager::_instance->ValidateCallback. Until the panel is in this build the
-    // player cannot accept, so the ad units stay uninitialised this run.
-    Debug::LogError("VornixManager: no consent panel in this build; ads wait for consent");
+void VornixManager::ShowConsentPanel(VornixManager& manager) {
+    VornixGdpr* gdpr = VornixGdpr::instance();
+    if (!gdpr) {
+        Debug::LogError(
+            "VornixManager: no consent panel (VornixGdpr) in the first scene; ads "
+            "wait for a consent that cannot be given this run");
+        return;
+    }
+    gdpr->ShowGDPR();  // wakes the panel's controller
+    GPDRpanelManager* panel = GPDRpanelManager::instance();
+    if (!panel) {
+        Debug::LogError(
+            "VornixManager: the consent panel has no GPDRpanelManager; ads wait for "
+            "a consent that cannot be given this run");
+        return;
+    }
+    panel->ValidateCallback.AddListener([self = Ref<VornixManager>(&manager)] {
+        if (VornixManager* m = self.get()) m->EndGDPR();
+    });
 }
 
 void VornixManager::InitializeSocial() {
-    // WIRING POINT (kitconsent): VornixFB::InitializeFacebook().
+    VornixFB::InitializeFacebook();
 }
 
 namespace {

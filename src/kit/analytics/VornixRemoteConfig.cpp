@@ -1,11 +1,21 @@
 #include "kit/analytics/VornixRemoteConfig.h"
 
 #include "engine/script/TypeInfo.h"
+#include "kit/analytics/VornixNotifsManager.h"
 
 namespace quill {
 
 void VornixRemoteConfig::Awake() {
     RemoteConfigHelpers::Initialize();
+    // The notification manager asks for its own switch and its own fetch.
+    VornixNotifsManager::SetRemoteConfig({
+        [](const std::string& key, int defaultValue) {
+            RemoteConfigHelpers::SetDefaultValues(
+                std::vector<std::pair<std::string, Json>>{{key, Json(defaultValue)}});
+        },
+        [](std::function<void()> callback) { FetchValues(std::move(callback)); },
+        [](const std::string& key) { return RemoteConfigHelpers::ValueText(GetValueByKey(key)); },
+    });
 }
 
 void VornixRemoteConfig::SetDefaultValues(

@@ -10,7 +10,8 @@
 namespace quill {
 
 // The remote-config facade: a first-scene component that makes RemoteConfigHelpers ready when
-// it is created, and static operations forwarding to it. Main thread only.
+// it is created (and plugs the remote configuration into VornixNotifsManager), and static
+// operations forwarding to it. Main thread only.
 class VornixRemoteConfig : public Behaviour {
 public:
     using Json = RemoteConfigHelpers::Json;

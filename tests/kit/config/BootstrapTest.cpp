@@ -2,21 +2,27 @@
 // the switches reaching the game's ad gateway, over the scripted mediation service.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ConfigTest.h"
 #include "engine/core/Application.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/World.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/ads/ConfigManager.h"
 #include "kit/ads/VornixAds.h"
 #include "kit/ads/VornixMax.h"
+#include "kit/analytics/GPDRpanelManager.h"
 #include "kit/analytics/RemoteConfigHelpers.h"
 #include "kit/analytics/VornixAnalyticsAdReporter.h"
+#include "kit/analytics/VornixGdpr.h"
 #include "kit/analytics/VornixManager.h"
 #include "kit/analytics/VornixRemoteConfig.h"
 #include "services/Services.h"
@@ -147,6 +153,44 @@ TEST_P(ConsentDecision, KeysConsentAndAdUnits) {
 INSTANTIATE_TEST_SUITE_P(States, ConsentDecision, ::testing::ValuesIn(kConsent),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Bootstrap, TheShippedPanelIsShownAndConfirmingItStartsTheAds) {
+    // The shipped template, in this test's content folder.
+    std::ifstream shipped(std::filesystem::path(QUILL_TEST_DIR) /
+                          "../content/resources/Kit/VornixGdpr.json");
+    std::stringstream text;
+    text << shipped.rdbuf();
+    content_->Write("resources/Kit/VornixGdpr.json", text.str());
+    GameObject* tpl = Resources::Load("Kit/VornixGdpr");
+    ASSERT_NE(tpl, nullptr);
+    Instantiate(tpl);
+    VornixManager* manager = Scene();
+    manager->settings = VornixSettings::Load();
+    manager->settings.useOrbwellGdpr = true;
+    service_->calls.clear();
+    manager->MaxIniCallback(MediationSdkConfiguration{ConsentDialogState::Applies});
+    ASSERT_NE(VornixGdpr::instance(), nullptr);
+    ASSERT_TRUE(VornixGdpr::instance()->GDPRpanel->activeSelf());
+    GPDRpanelManager* panel = GPDRpanelManager::instance();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(service_->Count("LoadInterstitial(inter-1)"), 0u) << "not before the player accepts";
+    EXPECT_FALSE(Pref("NeedGDPR").has_value());
+
+    panel->ValidateGDPR();
+    EXPECT_EQ(Pref("NeedGDPR"), 1);
+    EXPECT_EQ(Pref("GDPRAnswered"), 1);
+    EXPECT_EQ(Consent(), kYes);
+    EXPECT_EQ(service_->Count("LoadInterstitial(inter-1)"), 1u);
+}
+
+TEST_F(Bootstrap, WithoutAPanelInTheSceneConsentCannotBeGivenAndTheAdsWait) {
+    VornixManager* manager = Scene();
+    manager->settings = VornixSettings::Load();
+    manager->settings.useOrbwellGdpr = true;
+    manager->MaxIniCallback(MediationSdkConfiguration{ConsentDialogState::Applies});
+    EXPECT_EQ(Logged("no consent panel (VornixGdpr) in the first scene"), 1u) << AllLogs();
+    EXPECT_EQ(service_->Count("LoadInterstitial(inter-1)"), 0u);
+}
+
 TEST_F(Bootstrap, AcceptingThePanelStartsTheAdsAndSettlesTheQuestion) {
     VornixManager* manager = Scene();
     service_->calls.clear();
@@ -168,6 +212,7 @@ TEST_F(Bootstrap, StartUpReportsTheIdsFetchesAndCopiesTheSwitchesIntoTheGateway)
     EXPECT_EQ((*ids)["customFields"]["AdjustID"], Services::Adjust().GetAdid());
     EXPECT_EQ((*ids)["customFields"]["MaxID"], Application::deviceUniqueIdentifier());
     EXPECT_EQ((*ids)["value"], 0.0);
+    EXPECT_EQ(Logged("Initialize FaceBook"), 1u) << "the social service starts after the ids";
 
     ASSERT_TRUE(UntilFetched()) << AllLogs();
     Settle();

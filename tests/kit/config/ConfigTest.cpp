@@ -16,6 +16,7 @@
 #include "kit/analytics/VornixApiAnalytics.h"
 #include "kit/analytics/VornixApiHelpers.h"
 #include "kit/analytics/VornixManager.h"
+#include "kit/analytics/VornixNotifsManager.h"
 #include "services/Services.h"
 #include "services/mediation/MediationService.h"
 
@@ -52,6 +53,7 @@ void ConfigTest::TearDown() {
     VornixApiAnalytics::Reset();
     VornixApiHelpers::ForgetSecret();
     VornixManager::SetSwitchSink(nullptr);
+    VornixNotifsManager::SetRemoteConfig({});
     VornixMax::Reset();
     VornixMax::SetStaticInterTestSource(nullptr);
     MediationService::Reset();

@@ -27,6 +27,7 @@
 #include "kit/analytics/VornixAnalytics.h"
 #include "kit/analytics/VornixApiAnalytics.h"
 #include "kit/analytics/VornixApiHelpers.h"
+#include "kit/analytics/VornixNotifsManager.h"
 #include "kit/settings/VornixSettings.h"
 #include "services/Services.h"
 #include "services/mediation/MediationService.h"
@@ -53,6 +54,7 @@ void FreshProcess() {
     MediationService::Reset();
     SimulatedAdNetwork::ClearScript();
     Services::Reset();
+    VornixNotifsManager::SetRemoteConfig({});
     RunSettings::Clear();
 }
 
