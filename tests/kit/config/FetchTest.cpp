@@ -116,6 +116,30 @@ TEST_F(Fetching, UnusableCacheFilesAreReplacedCorruptOnesWithAnError) {
     }
 }
 
+TEST_F(Fetching, ConfigurationsApplyInReverseCacheOrderThenTheTestsInOrder) {
+    WriteCache(
+        R"({"remoteVariables":{},)"
+        R"("a":{"type":"CONFIG","params":{"TimeToShowInter":1,"HideBanner":0}},)"
+        R"("x":{"type":"ABTEST","endTs":"2031-01-01T00:00:00Z","params":{"ShowAdOnExit":0,)"
+        R"("ShowNewRvButton":1}},)"
+        R"("b":{"type":"CONFIG","params":{"TimeToShowInter":2,"HideBanner":1}},)"
+        R"("y":{"type":"ABTEST","endTs":"2031-01-01T00:00:00Z","params":{"ShowAdOnExit":1}},)"
+        R"("junk":{"type":"CANCELED"}})");
+    RemoteConfigHelpers::GetCache();
+    EXPECT_EQ(RemoteConfigHelpers::SortCache(), (std::vector<std::string>{"b", "a", "x", "y"}));
+    EXPECT_EQ(RemoteConfigHelpers::cacheAbtestKey(), std::optional<std::string>("y"))
+        << "the last A/B test is the cached one";
+    EXPECT_EQ(RemoteConfigHelpers::cacheConfigKeys(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_FALSE(RemoteConfigHelpers::cache().contains("junk"));
+    RemoteConfigHelpers::UpdateLocalConfig();
+    EXPECT_EQ(RemoteConfigHelpers::GetValueByKey("TimeToShowInter"), Json(1.0))
+        << "the first configuration in the cache wins";
+    EXPECT_EQ(RemoteConfigHelpers::GetValueByKey("HideBanner"), Json(0.0));
+    EXPECT_EQ(RemoteConfigHelpers::GetValueByKey("ShowAdOnExit"), Json(1.0))
+        << "the last A/B test wins";
+    EXPECT_EQ(RemoteConfigHelpers::GetValueByKey("ShowNewRvButton"), Json(1.0));
+}
+
 TEST_F(Fetching, TheInitialisationLogsTheCachePathOnce) {
     EXPECT_EQ(Logged("[CACHE PATH] " + Cache::FilePath().string()), 1u);
     RemoteConfigHelpers::Initialize();
