@@ -4,7 +4,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/ConfigManager.h"
-#include "game/session/MenuLinks.h"
+#include "game/session/StoreLinks.h"
 
 namespace quill {
 
@@ -18,7 +18,7 @@ void ExitDialog::Buttons(const std::string& name) {
         Tween::Scale(backGroundRectTrans.get(), Vector3(0.3f, 0.3f, 0.3f), kScaleSeconds);
         Invoke("DisableDialog", kScaleSeconds);
     } else if (name == "RateUs") {
-        Application::OpenURL(MenuLinks::RateUsLink());
+        Application::OpenURL(StoreLinks::ThisApp());
     } else if (name == "Yes") {
         Application::Quit();
     }

@@ -1,6 +1,7 @@
 #include "game/session/GameModes.h"
 
 #include "engine/store/PlayerPrefs.h"
+#include "game/session/PrefKeys.h"
 
 namespace quill {
 
@@ -40,10 +41,10 @@ int GameModes::LevelsToOpen(const std::string& gameMode, bool isChallenge, int s
 }
 
 bool GameModes::IsOpen(const Mode& mode) {
-    if (mode.buttonName == "Limo") return PlayerPrefs::HasKey("Limo");
-    if (mode.buttonName == "Bike") return PlayerPrefs::HasKey("Bike");
+    if (mode.buttonName == "Limo") return PlayerPrefs::HasKey(PrefKeys::Limo);
+    if (mode.buttonName == "Bike") return PlayerPrefs::HasKey(PrefKeys::Bike);
     if (mode.buttonName == "Dog")
-        return PlayerPrefs::HasKey("Dog") || !PlayerPrefs::HasKey("DogDemo");
+        return PlayerPrefs::HasKey(PrefKeys::Dog) || !PlayerPrefs::HasKey(PrefKeys::DogDemo);
     return true;
 }
 

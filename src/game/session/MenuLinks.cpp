@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Application.h"
 #include "engine/scene/ContentLoader.h"
 #include "engine/scene/Resources.h"
 
@@ -35,10 +34,6 @@ const MenuLinks& MenuLinks::Get() {
     // Leaked: read from button handlers up to the end of the run.
     static const MenuLinks* links = new MenuLinks(Load());
     return *links;
-}
-
-std::string MenuLinks::RateUsLink() {
-    return std::string(kStorePrefix) + Application::identifier;
 }
 
 }  // namespace quill

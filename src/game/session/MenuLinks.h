@@ -3,13 +3,12 @@
 
 namespace quill {
 
-// The addresses the menus open, from the settings asset content/resources/MenuLinks.json:
+// The addresses the main menu opens besides the app's own store page (StoreLinks), from the
+// settings asset content/resources/MenuLinks.json:
 //   { "moreAppsLink": "https://...", "privacyPolicyLink": "https://..." }
-// The app's own store page is built from its package identifier instead.
 class MenuLinks {
 public:
     static constexpr const char* kAsset = "MenuLinks";
-    static constexpr const char* kStorePrefix = "market://details?id=";
 
     std::string moreAppsLink;
     std::string privacyPolicyLink;
@@ -19,9 +18,6 @@ public:
     static const MenuLinks& Get();
     // Reads `asset` afresh (tests, and Get's first call).
     static MenuLinks Load(const std::string& asset = kAsset);
-
-    // "market://details?id=" followed by the app's package identifier.
-    static std::string RateUsLink();
 };
 
 }  // namespace quill

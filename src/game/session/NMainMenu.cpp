@@ -6,7 +6,10 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "game/ads/ConfigManager.h"
+#include "game/session/CoinBalance.h"
 #include "game/session/MenuLinks.h"
+#include "game/session/PrefKeys.h"
+#include "game/session/StoreLinks.h"
 
 namespace quill {
 
@@ -20,29 +23,29 @@ void NMainMenu::OnEnable() {
 }
 
 void NMainMenu::AddEarning(int addition) {
-    PlayerPrefs::SetInt("PlayerEarning", PlayerPrefs::GetInt("PlayerEarning") + addition);
+    CoinBalance::Add(addition);
     UpdateEarning();
 }
 
 void NMainMenu::DetuctEarning(int detuction) {
     // Nothing bounds the balance below.
-    PlayerPrefs::SetInt("PlayerEarning", PlayerPrefs::GetInt("PlayerEarning") - detuction);
+    CoinBalance::Add(-detuction);
     UpdateEarning();
 }
 
 void NMainMenu::UpdateEarning() {
-    earningText->text = "$" + std::to_string(PlayerPrefs::GetInt("PlayerEarning"));
+    earningText->text = "$" + std::to_string(CoinBalance::Get());
 }
 
 void NMainMenu::RunFirstTime() {
-    if (PlayerPrefs::HasKey("FirstTime")) return;
-    PlayerPrefs::SetInt("FirstTime", kFlag);
-    PlayerPrefs::SetInt("PlayerEarning", kFirstRunCoins);
+    if (PlayerPrefs::HasKey(PrefKeys::FirstTime)) return;
+    PlayerPrefs::SetInt(PrefKeys::FirstTime, PrefKeys::kFlagValue);
+    CoinBalance::Set(kFirstRunCoins);
     UpdateEarning();
 }
 
 void NMainMenu::RateUS() {
-    Application::OpenURL(MenuLinks::RateUsLink());
+    Application::OpenURL(StoreLinks::ThisApp());
 }
 
 void NMainMenu::MoreApps() {

@@ -11,7 +11,6 @@ class Text;
 class NMainMenu : public Behaviour {
 public:
     static constexpr int kFirstRunCoins = 100;
-    static constexpr int kFlag = 6676;
 
     static inline Ref<NMainMenu> Instance;
 
