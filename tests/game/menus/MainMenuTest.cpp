@@ -11,6 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/ads/ConfigManager.h"
 #include "game/session/ExitDialog.h"
@@ -174,9 +175,16 @@ TEST_F(MainMenuTest, TheMessagePanelFillsItsTextsAndFiresItsTriggers) {
     EXPECT_EQ(panel->messageText->text, "Take the car to the red point");
     Frames(1);
     EXPECT_EQ(anim->currentState(), "Open");
+    auto* group = panel->GetComponent<CanvasGroup>();
+    EXPECT_FLOAT_EQ(group->alpha, 0);
+    Seconds(1);
+    EXPECT_FLOAT_EQ(group->alpha, 1) << "the open state fades the panel in";
     Press("Canvas/MessagePanel/Close");
     Frames(1);
     EXPECT_EQ(anim->currentState(), "Close");
+    Seconds(1);
+    EXPECT_FLOAT_EQ(group->alpha, 0);
+    for (const std::string& line : lines) EXPECT_EQ(line.find("nobody"), std::string::npos) << line;
 }
 
 }  // namespace
