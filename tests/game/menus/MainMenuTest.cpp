@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "MenusTest.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/scene/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
@@ -17,6 +21,8 @@
 #include "game/session/ExitDialog.h"
 #include "game/session/MenuLinks.h"
 #include "game/session/MessageDialog.h"
+#include "game/session/NAudioManager.h"
+#include "game/session/NLevelSelection.h"
 #include "game/session/NMainMenu.h"
 #include "game/session/PrefKeys.h"
 
@@ -120,6 +126,22 @@ TEST_F(MainMenuTest, ShowAdAsksTheGatewayOnlyWhenItsSwitchIsSet) {
     config->ShowFirstInter = true;
     Menu()->ShowAd();
     EXPECT_EQ(Asked(), 1u);
+}
+
+TEST_F(MainMenuTest, TheLevelSelectionsRewardPlaysTheSuccessSoundAndPaysAThousand) {
+    auto* rec = static_cast<RecordingAudioBackend*>(
+        AudioSystem::Get().SetBackend(std::make_unique<RecordingAudioBackend>()));
+    Instantiate(Resources::Load("Audio/AudioManager"));
+    PlayerPrefs::SetInt(PrefKeys::FirstTime, PrefKeys::kFlagValue);
+    PlayerPrefs::SetInt(PrefKeys::PlayerEarning, 100);
+    LoadGarage();
+    Obj("Canvas/ModeSelection")->GetComponent<NLevelSelection>()->OnRewardedAdCompleted();
+    Frames(1);
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::PlayerEarning), 1100);
+    EXPECT_EQ(Shown(), "$1100");
+    EXPECT_EQ(rec->Count(RecordingAudioBackend::Kind::Play, "event_success"), 1u);
+    NAudioManager::Instance = nullptr;
+    Resources::Clear();
 }
 
 class ExitDialogTest : public MainMenuTest {
