@@ -21,6 +21,12 @@ std::string Starter::SceneToOpen() const {
 
 void Starter::Start() {
     const std::string scene = SceneToOpen();
+    // Opening the first scene from itself would reload it every frame.
+    if (scene == SceneManager::GetActiveScene().name) {
+        Debug::LogError("Starter on '" + name() + "': '" + scene +
+                        "' is the scene it stands in; nothing opened");
+        return;
+    }
     SceneLoader* loader = SceneLoader::GetCurrent();
     const bool fromScenario = ScenarioHooks::Get().startScene.has_value();
     // A run may start in any scene of the build, also one the loading screen does not list.

@@ -121,6 +121,16 @@ TEST_F(StartUp, WithoutALoaderStarterSaysSoAndStays) {
     EXPECT_EQ(errors[0], "Starter on 'Starter': no SceneLoader in the scene to open 'Menu'");
 }
 
+TEST_F(StartUp, StarterNeverReopensTheSceneItStandsIn) {
+    ScenarioHooks::Get().startScene = "First";
+    SceneManager::LoadSceneNow("First");
+    const int handle = SceneManager::GetActiveScene().handle;
+    Frames(40);
+    EXPECT_EQ(SceneManager::GetActiveScene().handle, handle);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Starter on 'Starter': 'First' is the scene it stands in; nothing opened");
+}
+
 struct IndexLoad {
     const char* name;
     std::optional<int> startLoading;  // none: the load it starts by itself
