@@ -9,13 +9,13 @@
 namespace quill {
 
 void ExitDialog::OnEnable() {
-    Tween::Scale(backGroundRectTrans.get(), Vector3::one(), kScaleSeconds);
+    Tween::Scale(backGroundRectTrans, Vector3::one(), kScaleSeconds);
     if (ConfigManager::_instance->ShowAdOnExit) ConfigManager::_instance->ShowStaticInterstitial();
 }
 
 void ExitDialog::Buttons(const std::string& name) {
     if (name == "No") {
-        Tween::Scale(backGroundRectTrans.get(), Vector3(0.3f, 0.3f, 0.3f), kScaleSeconds);
+        Tween::Scale(backGroundRectTrans, Vector3(0.3f, 0.3f, 0.3f), kScaleSeconds);
         Invoke("DisableDialog", kScaleSeconds);
     } else if (name == "RateUs") {
         Application::OpenURL(StoreLinks::ThisApp());

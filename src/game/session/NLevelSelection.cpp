@@ -17,7 +17,7 @@ namespace quill {
 
 namespace {
 
-void Open(Button* button, GameObject* lock) {
+void Open(const Ref<Button>& button, const Ref<GameObject>& lock) {
     button->SetInteractable(true);
     lock->SetActive(false);
 }
@@ -54,12 +54,10 @@ void NLevelSelection::Start() {
 void NLevelSelection::UpdateMode() {
     if (PlayerPrefs::HasKey(PrefKeys::DogDemo)) dogDemoText->SetActive(false);
     if (PlayerPrefs::HasKey(PrefKeys::ChallengeDemo)) challengeDemoText->SetActive(false);
-    if (GameModes::IsOpen(*GameModes::ByName("Limo")))
-        Open(limoModeButton.get(), limoModeLock.get());
-    if (GameModes::IsOpen(*GameModes::ByName("Dog"))) Open(dogModeButton.get(), dogModeLock.get());
-    Open(challengeModeButton.get(), challengeModeLock.get());
-    if (GameModes::IsOpen(*GameModes::ByName("Bike")))
-        Open(bikeModeButton.get(), bikeModeLock.get());
+    if (GameModes::IsOpen(*GameModes::ByName("Limo"))) Open(limoModeButton, limoModeLock);
+    if (GameModes::IsOpen(*GameModes::ByName("Dog"))) Open(dogModeButton, dogModeLock);
+    Open(challengeModeButton, challengeModeLock);
+    if (GameModes::IsOpen(*GameModes::ByName("Bike"))) Open(bikeModeButton, bikeModeLock);
 }
 
 Button* NLevelSelection::ModeButton(int index) const {

@@ -38,9 +38,8 @@ float SwitchToggle::SlideOffset(float t, float distance) {
 
 Routine SwitchToggle::Anim(float startTime, float length, bool on) {
     isRunning = true;
-    RectTransform* handle = uiHandleRectTransform.get();
-    const float distance = handle->anchoredPosition().x * -2;
-    const float start = handle->anchoredPosition().x;
+    const float start = uiHandleRectTransform->anchoredPosition().x;
+    const float distance = start * -2;
     slideStart_ = start;
     slideDistance_ = distance;
     slideOn_ = on;
