@@ -23,10 +23,6 @@ Component* FirstBelow(const GameObject* root, const TypeInfo& type, bool include
 }
 }  // namespace
 
-bool LateBinding::Known(const std::string& typeName) {
-    return TypeRegistry::Find(typeName) != nullptr;
-}
-
 Component* LateBinding::Find(const std::string& typeName, bool includeInactive) {
     const TypeInfo* type = TypeRegistry::Find(typeName);
     if (!type) return nullptr;
@@ -58,17 +54,6 @@ Value LateBinding::Get(const Component& c, const std::string& field) {
 
 void LateBinding::Set(Component& c, const std::string& field, const Value& value) {
     FieldOf(c, field).set(&c, value);
-}
-
-GameObject* LateBinding::ObjectField(const Component& c, const std::string& field) {
-    Value v = Get(c, field);
-    if (v.kind == Value::Kind::Null) return nullptr;
-    if (v.kind != Value::Kind::Object)
-        throw std::invalid_argument(c.typeName() + "." + field + " is not a reference");
-    Object* o = Object::FindById(v.id);
-    if (auto* go = dynamic_cast<GameObject*>(o)) return go;
-    if (auto* comp = dynamic_cast<Component*>(o)) return comp->gameObject();
-    return nullptr;
 }
 
 float LateBinding::FloatField(const Component& c, const std::string& field) {

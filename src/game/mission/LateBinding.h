@@ -9,13 +9,11 @@ namespace quill {
 
 // Reaches components of the gameplay scene by their registered type name, through the method and
 // field tables, for the mission parts whose classes live in other folders and may land later
-// (the trailer's `TruckTrailer`, the message panel `MessageDialog`, the end cinematic
+// (the message panel `MessageDialog`, the end cinematic
 // `MissionCompleteCinimatic`, the challenge script `NChallengeControl`). A missing type or
 // component reads as nullptr; a wrong field or method throws with the type and name.
 class LateBinding {
 public:
-    // Is a component type of this name registered?
-    static bool Known(const std::string& typeName);
     // First component of the type on an active object, active scene first (inactive objects
     // too when asked); nullptr when the type or the component is missing.
     static Component* Find(const std::string& typeName, bool includeInactive = false);
@@ -27,7 +25,6 @@ public:
 
     static Value Get(const Component& c, const std::string& field);
     static void Set(Component& c, const std::string& field, const Value& value);
-    static GameObject* ObjectField(const Component& c, const std::string& field);
     static float FloatField(const Component& c, const std::string& field);
     static void Call(Component& c, const std::string& method, const std::vector<Value>& args);
 };

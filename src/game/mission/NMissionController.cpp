@@ -11,6 +11,7 @@
 #include "game/mission/LateBinding.h"
 #include "game/mission/ListEntry.h"
 #include "game/mission/NGameController.h"
+#include "game/mission/TruckTrailer.h"
 #include "game/session/GameManager.h"
 #include "packages/drone/DroneController.h"
 #include "packages/drone/DroneSound.h"
@@ -156,7 +157,7 @@ void NMissionController::ShowPanel() {
 
 void NMissionController::SpawnTrailer() {
     GameManager& gm = GameManager::Instance();
-    if (Component* found = LateBinding::Find("TruckTrailer")) {
+    if (TruckTrailer* found = FindObjectOfType<TruckTrailer>()) {
         isNewEverything = false;
         tempTrailer = found->gameObject();
     } else {
@@ -167,11 +168,8 @@ void NMissionController::SpawnTrailer() {
             Spawn(trailer, *startingTrailerPosition, NGameController::Instance->dataHolder);
     }
     if (gm.gameMode == "Limo" && gm.missionNumber == 11) {
-        Component* trailerPhysics = LateBinding::On(tempTrailer, "TruckTrailer");
-        GameObject* lifter = trailerPhysics
-                                 ? LateBinding::ObjectField(*trailerPhysics, "doubleDeckerLifter")
-                                 : nullptr;
-        if (lifter)
+        TruckTrailer* physics = tempTrailer->GetComponent<TruckTrailer>();
+        if (GameObject* lifter = physics ? physics->doubleDeckerLifter.get() : nullptr)
             lifter->SetActive(true);
         else
             Debug::LogWarning("trailer '" + tempTrailer->name + "' has no doubleDeckerLifter");

@@ -159,7 +159,7 @@ TEST_F(CoreMissionSetup, HeliFlyingRearmsTheHelicopterLeftInTheScene) {
 }
 
 TEST_F(CoreMissionSetup, HeliUnloadingReplacesTheHelicopterByTheDummy) {
-    GameObject* old =
+    Ref<GameObject> old =
         Instantiate(HeliTemplate("Flown Heli"), Vector3{0, 5, 0}, Quaternion::identity());
     heliCam->SetActive(true);
     kestroCam->SetActive(false);
@@ -306,6 +306,39 @@ INSTANTIATE_TEST_SUITE_P(Genders, CoreVoices,
                          ::testing::Values(VoiceCase{"Male", true}, VoiceCase{"Female", false},
                                            VoiceCase{"Other", false}),
                          [](const auto& info) { return std::string(info.param.gender); });
+
+struct LifterCase {
+    const char* name;
+    std::string mode;
+    int mission;
+    bool shown;
+};
+void PrintTo(const LifterCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CoreDoubleDecker : public CoreScene, public ::testing::WithParamInterface<LifterCase> {};
+
+TEST_P(CoreDoubleDecker, OnlyLimoMissionElevenShowsTheLifter) {
+    const LifterCase& c = GetParam();
+    GameManager& gm = GameManager::Instance();
+    gm.gameMode = c.mode;
+    gm.missionNumber = c.mission;
+    for (int i = 0; i <= c.mission; ++i) AddMission({});
+    StartScene();
+    Frames(1);
+    NMissionController* m = controller->nMissionController.get();
+    ASSERT_EQ(m, controller->missions[size_t(c.mission)]->GetComponent<NMissionController>());
+    GameObject* lifter = m->tempTrailer->GetComponent<TruckTrailer>()->doubleDeckerLifter.get();
+    ASSERT_NE(lifter, nullptr);
+    EXPECT_EQ(lifter->activeSelf(), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, CoreDoubleDecker,
+                         ::testing::Values(LifterCase{"LimoEleven", "Limo", 11, true},
+                                           LifterCase{"LimoTwelve", "Limo", 12, false},
+                                           LifterCase{"SportsEleven", "Sports", 11, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quill::test::core

@@ -145,6 +145,37 @@ TEST_F(CoreParking, HeliShiftingHidesTheDoubleDeckerAfterTheFirstCar) {
     EXPECT_TRUE(doubleDecker->activeSelf()) << "only the first car hides it";
 }
 
+TEST_F(CoreParking, ACarriedOverTrailerKeepsWhatWasParkedOnIt) {
+    NMissionController* first = Begin({.cars = 1});
+    DriveIn(CloneOf(first->cars[0]), first);
+    RunFor(3.1);
+    Ref<GameObject> trailer = first->tempTrailer;
+    GameObject* earlier = CloneOf(first->parkedCars[0]);
+    ASSERT_NE(earlier, nullptr);
+    ASSERT_EQ(earlier->transform()->parent(), trailer->transform());
+
+    NMissionController* second = AddMission({.cars = 2, .alreadyParked = 1});
+    RunFor(5.1);  // the end cinematic
+    ASSERT_TRUE(missionCompleteDialog->activeSelf());
+    GameManager::Instance().missionNumber = 1;
+    controller->NextMission();
+    Frames(1);
+
+    EXPECT_FALSE(second->isNewEverything);
+    EXPECT_EQ(second->tempTrailer.get(), trailer.get());
+    EXPECT_TRUE(ClonesOf(second->trailer).empty()) << "no second trailer";
+    EXPECT_TRUE(ClonesOf(second->alreadyParkedCars[0]).empty());
+    EXPECT_TRUE(Logged("Tra  " + trailer->name));
+    EXPECT_EQ(earlier->transform()->parent(), trailer->transform());
+
+    DriveIn(CloneOf(second->cars[0]), second);
+    RunFor(3.1);
+    GameObject* added = CloneOf(second->parkedCars[0]);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->transform()->parent(), trailer->transform());
+    EXPECT_EQ(earlier->transform()->parent(), trailer->transform());
+}
+
 TEST_F(CoreParking, OneCarEndsTheMissionAtOnce) {
     NMissionController* m = Begin({.cars = 1});
     DriveIn(CloneOf(m->cars[0]), m);

@@ -31,6 +31,7 @@
 #include "game/mission/NGameController.h"
 #include "game/mission/NMissionController.h"
 #include "game/mission/ParkingPoint.h"
+#include "game/mission/TruckTrailer.h"
 #include "game/session/GameManager.h"
 #include "packages/drone/DroneController.h"
 #include "packages/drone/DroneSound.h"
@@ -165,6 +166,18 @@ protected:
     static GameObject* PropTemplate(const std::string& name, const std::string& tag = "Untagged") {
         return Seal(Template(name, tag));
     }
+    // A trailer as the coupling finds it: tagged "Trailer", its physics component off until
+    // coupled, its double-decker lifter hidden.
+    static GameObject* TrailerTemplate(const std::string& name) {
+        GameObject* go = Template(name, "Trailer");
+        auto* physics = go->AddComponent<TruckTrailer>();
+        physics->SetEnabled(false);
+        GameObject* lifter = World::Get().CreateSuspended("DoubleDeckerLifter");
+        lifter->transform()->SetParent(go->transform(), false);
+        lifter->SetActive(false);
+        physics->doubleDeckerLifter = lifter;
+        return Seal(go);
+    }
     // A helicopter that flies: flight controller, rotor sound, body, mesh collider.
     static GameObject* HeliTemplate(const std::string& name) {
         GameObject* go = Template(name, "Heli");
@@ -212,8 +225,8 @@ protected:
         m->startingTrailerPosition = place("TrailerStart", 4, 0);
         m->heliPosition = place("HeliPlace", 5, 0);
         const bool dummyHeli = d.type == "HeliUnloading";
-        m->trailer = PropTemplate(tag + (dummyHeli ? "DummyHeli" : "Trailer"),
-                                  dummyHeli ? "Heli" : "Trailer");
+        m->trailer =
+            dummyHeli ? PropTemplate(tag + "DummyHeli", "Heli") : TrailerTemplate(tag + "Trailer");
         m->heli = HeliTemplate(tag + "Heli");
         m->carParkingPrefab = d.type == "TruckTransport"
                                   ? MakeTrailerParkingPoint(holder, tag + "Parking")
