@@ -1,12 +1,15 @@
 #include "services/Services.h"
 
 #include "services/adjust/AdjustLocal.h"
+#include "services/analytics/EngineAnalytics.h"
 #include "services/core/ServiceQueue.h"
 #include "services/firebase/FirebaseLocal.h"
 #include "services/gameanalytics/GameAnalyticsLocal.h"
 #include "services/journal/Journal.h"
+#include "services/mail/MailService.h"
 #include "services/mediation/MediationService.h"
 #include "services/mediation/SimulatedAdNetwork.h"
+#include "services/review/StoreReview.h"
 
 namespace quill {
 
@@ -62,6 +65,9 @@ void Services::Reset() {
     s.adjust.reset();
     MediationService::Reset();
     SimulatedAdNetwork::ClearScript();
+    StoreReview::Reset();
+    EngineAnalytics::Reset();
+    MailService::Reset();
     ServiceQueue::Clear();
     Journal::Reset();
 }
