@@ -19,7 +19,7 @@ std::string MailComposer::EncodeSubject(const std::string& subject) {
     const std::string line = HeaderText(subject);
     const bool plain = std::all_of(line.begin(), line.end(), [](char c) {
         const auto u = static_cast<unsigned char>(c);
-        return u >= 0x20 && u < 0x7f;
+        return (u >= 0x20 && u < 0x7f) || c == '\t';
     });
     if (plain) return line;
     return "=?UTF-8?B?" + Base64::Encode(line) + "?=";

@@ -156,9 +156,11 @@ ServiceTask<MailResult> SmtpMailer::Send(const MailAccount& account, const MailM
     if (server_.host.empty() || server_.host.find_first_of("/@ \r\n") != std::string::npos)
         refusal = "no usable mail server host";
     else if (!MailComposer::IsPlainAddress(message.from))
-        refusal = "the sender address cannot be used: \"" + message.from + "\"";
+        refusal =
+            "the sender address cannot be used: \"" + MailComposer::HeaderText(message.from) + "\"";
     else if (!MailComposer::IsPlainAddress(message.to))
-        refusal = "the recipient address cannot be used: \"" + message.to + "\"";
+        refusal = "the recipient address cannot be used: \"" +
+                  MailComposer::HeaderText(message.to) + "\"";
 
     std::lock_guard lock(worker_->mutex);
     if (!refusal.empty()) {
