@@ -82,7 +82,7 @@ TEST_F(ReviewTest, ATicketLaunchesOnceAndOnlyWithTheClientThatHandedItOut) {
         PlayReviewInfo info;
         ReviewErrorCode expected;
     } rows[] = {
-        {second.get(), info, ReviewErrorCode::ErrorLaunchingFlow},  // not its ticket
+        {second.get(), info, ReviewErrorCode::ErrorLaunchingFlow},             // not its ticket
         {first.get(), PlayReviewInfo{}, ReviewErrorCode::ErrorLaunchingFlow},  // no ticket
         {first.get(), info, ReviewErrorCode::NoError},
         {first.get(), info, ReviewErrorCode::ErrorLaunchingFlow},  // used up
