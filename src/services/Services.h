@@ -6,6 +6,9 @@
 #include "services/adjust/IAdjust.h"
 #include "services/firebase/IFirebase.h"
 #include "services/gameanalytics/IGameAnalytics.h"
+#include "services/notifications/INotificationCenter.h"
+#include "services/push/IFirebaseMessaging.h"
+#include "services/social/IFacebook.h"
 
 namespace quill {
 
@@ -17,11 +20,17 @@ public:
     static IGameAnalytics& GameAnalytics();
     static IFirebase& Firebase();
     static IAdjust& Adjust();
+    static IFirebaseMessaging& Messaging();
+    static IFacebook& Facebook();
+    static INotificationCenter& Notifications();
 
     // nullptr puts a fresh local client back.
     static void Set(std::unique_ptr<IGameAnalytics> client);
     static void Set(std::unique_ptr<IFirebase> client);
     static void Set(std::unique_ptr<IAdjust> client);
+    static void Set(std::unique_ptr<IFirebaseMessaging> client);
+    static void Set(std::unique_ptr<IFacebook> client);
+    static void Set(std::unique_ptr<INotificationCenter> client);
 
     // Makes a T (a double, or a local client with scripted settings), installs it in the slot
     // of its interface and returns it: `auto& ga = Services::Install<GameAnalyticsDouble>();`.
@@ -33,9 +42,15 @@ public:
             Set(std::unique_ptr<IGameAnalytics>(std::move(client)));
         } else if constexpr (std::is_base_of_v<IFirebase, T>) {
             Set(std::unique_ptr<IFirebase>(std::move(client)));
-        } else {
-            static_assert(std::is_base_of_v<IAdjust, T>, "not a service client");
+        } else if constexpr (std::is_base_of_v<IAdjust, T>) {
             Set(std::unique_ptr<IAdjust>(std::move(client)));
+        } else if constexpr (std::is_base_of_v<IFirebaseMessaging, T>) {
+            Set(std::unique_ptr<IFirebaseMessaging>(std::move(client)));
+        } else if constexpr (std::is_base_of_v<IFacebook, T>) {
+            Set(std::unique_ptr<IFacebook>(std::move(client)));
+        } else {
+            static_assert(std::is_base_of_v<INotificationCenter, T>, "not a service client");
+            Set(std::unique_ptr<INotificationCenter>(std::move(client)));
         }
         return ref;
     }

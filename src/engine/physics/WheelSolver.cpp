@@ -14,6 +14,9 @@ constexpr float kDegToRad = 0.01745329252f;
 constexpr float kTwoPi = 6.28318530718f;
 constexpr float kMaxSpinExcess = 300.0f;  // rad/s
 constexpr float kSpinCatchUp = 10.0f;     // 1/s, how fast a spinning tyre regains rolling speed
+constexpr float kStickSpeed = 0.1f;       // m/s: a braked tyre slower than this is at rest
+constexpr float kStickSlip = 0.05f;       // m: an anchored tyre pulled further has slipped
+constexpr float kStickRate = 0.2f;        // share of an anchor's error taken back per step
 
 float Grip(const WheelFrictionCurve& c, float slip) {
     float value;
@@ -122,6 +125,7 @@ void WheelSolver::Step(BodyRecord& body, const Context& ctx) {
         const WheelDesc& d = w->desc;
         if (!d.enabled) {
             w->grounded = false;
+            w->anchored = false;
             continue;
         }
         const float inertia = WheelInertia(d);
@@ -133,6 +137,7 @@ void WheelSolver::Step(BodyRecord& body, const Context& ctx) {
         if (!ray.hasHit()) {
             // In the air: the wheel spins freely under motor, brake and its own damping.
             w->grounded = false;
+            w->anchored = false;
             w->extension = d.suspensionDistance;
             w->hit = WheelHit{};
             w->omega += d.motorTorque / inertia * dt;
@@ -227,6 +232,7 @@ void WheelSolver::Step(BodyRecord& body, const Context& ctx) {
             row->angular =
                 (rb.getInvInertiaTensorWorld() * rel.cross(push)) * rb.getAngularFactor();
             row->groundSpeed = groundVelocity.dot(row->axis);
+            row->bias = 0;
             const float inv = row->axis.dot(row->linear) + row->arm.dot(row->angular);
             row->mass = inv > 0 ? 1.0f / inv : 0.0f;
         }
@@ -236,6 +242,29 @@ void WheelSolver::Step(BodyRecord& body, const Context& ctx) {
         c.sideImpulse = 0;
         c.forwardImpulse = 0;
         c.load = load;
+
+        // Braked, not driven, at rest on ground that cannot move: hold the point it stopped on.
+        const ColliderRecord* groundCollider = LookupCollider(ray.m_collisionObject, ray.child);
+        const bool fixedGround = !groundBody || groundBody->isStaticObject();
+        const bool holding =
+            fixedGround && groundCollider && drive == 0 && d.brakeTorque > 0 && c.forwardLimit > 0;
+        if (!holding || (w->anchored && w->anchorCollider != groundCollider->id)) {
+            w->anchored = false;
+        } else if (!w->anchored && std::hypot(vForward, vSide) < kStickSpeed) {
+            w->anchored = true;
+            w->anchorCollider = groundCollider->id;
+            w->anchor = FromBt(app);
+        }
+        if (w->anchored) {
+            btVector3 error = app - ToBt(w->anchor);
+            error -= normal * error.dot(normal);
+            if (error.length() > kStickSlip) {
+                w->anchor = FromBt(app);  // slipped: hold from here
+            } else {
+                c.sideRow.bias = kStickRate * error.dot(side) / dt;
+                c.forwardRow.bias = kStickRate * error.dot(forward) / dt;
+            }
+        }
         contacts_.push_back(c);
 
         w->hit.point = FromBt(ray.m_hitPointWorld);
@@ -244,7 +273,6 @@ void WheelSolver::Step(BodyRecord& body, const Context& ctx) {
         w->hit.sidewaysDir = FromBt(side);
         w->hit.force = load;
         w->hit.sidewaysSlip = sideSlip;
-        const ColliderRecord* groundCollider = LookupCollider(ray.m_collisionObject, ray.child);
         w->hit.collider = groundCollider ? groundCollider->id : kNoId;
         const ObjectTag* groundTag = TagOf(ray.m_collisionObject);
         w->hit.body =
@@ -260,7 +288,7 @@ void WheelSolver::Step(BodyRecord& body, const Context& ctx) {
         btVector3 v = rb.getLinearVelocity() + pendingLinear * rb.getLinearFactor();
         btVector3 w = rb.getAngularVelocity() + pendingAngular * rb.getAngularFactor();
         auto solve = [&](const Row& row, float& accumulated, float limit) {
-            const float speed = v.dot(row.axis) + w.dot(row.arm) - row.groundSpeed;
+            const float speed = v.dot(row.axis) + w.dot(row.arm) - row.groundSpeed + row.bias;
             const float total = std::clamp(accumulated - speed * row.mass, -limit, limit);
             const float delta = total - accumulated;
             v += row.linear * delta;

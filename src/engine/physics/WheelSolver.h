@@ -40,6 +40,7 @@ private:
         btVector3 linear;   // velocity change per unit impulse
         btVector3 angular;  // angular velocity change per unit impulse
         float groundSpeed;  // the ground's velocity along the axis
+        float bias;         // speed the row aims at, opposite to an anchored tyre's drift
         float mass;         // effective mass
     };
 

@@ -1,7 +1,10 @@
 #include "packages/vehicle/KestroCamera.h"
 
+#include <charconv>
 #include <cmath>
+#include <string>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
@@ -16,6 +19,13 @@ namespace {
 constexpr KestroCamera::Mode kCycle[] = {KestroCamera::Mode::ThirdPerson, KestroCamera::Mode::Wheel,
                                          KestroCamera::Mode::Top, KestroCamera::Mode::Orbit};
 constexpr int kModes = int(std::size(kCycle));
+
+// Shortest decimal form, as the log lines show numbers.
+std::string FormatNumber(float v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
 }  // namespace
 
 KestroCamera* KestroCamera::Current() {
@@ -74,7 +84,10 @@ void KestroCamera::ChangeCamera() {
         const int next = (i + step) % kModes;
         if (!IsModeInUse(kCycle[next])) continue;
         SetMode(kCycle[next]);
-        if (kCycle[next] == Mode::ThirdPerson) onCycleToThirdPerson.Invoke();
+        if (kCycle[next] == Mode::ThirdPerson) {
+            ApplyThirdPersonTrailerFraming(trailerCoupled && trailerCoupled(), false);
+            onCycleToThirdPerson.Invoke();
+        }
         return;
     }
 }
@@ -94,6 +107,38 @@ void KestroCamera::SetThirdPersonFraming(float newDistance, float newHeight) {
 
 void KestroCamera::ResetToDefaultFraming() {
     framed_ = false;
+}
+
+void KestroCamera::ApplyThirdPersonTrailerFraming(bool coupled, bool log) {
+    if (coupled) {
+        SetThirdPersonFraming(kTrailerDistance, kTrailerHeight);
+    } else {
+        ResetToDefaultFraming();
+        if (log) Debug::Log("Default  " + FormatNumber(defaultDistance()));
+    }
+}
+
+void KestroCamera::ApplyTrailerFraming() {
+    const bool coupled = trailerCoupled && trailerCoupled();
+    switch (cameraMode) {
+        case Mode::ThirdPerson:
+            ApplyThirdPersonTrailerFraming(coupled, true);
+            break;
+        case Mode::Wheel: {
+            KestroWheelCamera* wheel = wheelCamera();
+            if (!wheel) break;
+            Transform* w = wheel->transform();
+            if (coupled) Debug::Log("Wheel Cam");
+            // The wheel mode keeps a move from outside as its offset from the wheel camera.
+            Transform* place = coupled && w->childCount() > 0 ? w->GetChild(0) : w;
+            wheelOffset_ = w->InverseTransformPoint(place->position());
+            Put(place->position(), w->rotation());
+            break;
+        }
+        case Mode::Top:
+        case Mode::Orbit:
+            break;
+    }
 }
 
 void KestroCamera::ResetCamera() {
@@ -198,6 +243,7 @@ Registration<KestroCamera, Behaviour> cameraType("KestroCamera", [](auto& t) {
     t.Method("ResetCamera", &KestroCamera::ResetCamera);
     t.Method("ResetToDefaultFraming", &KestroCamera::ResetToDefaultFraming);
     t.Method("SetThirdPersonFraming", &KestroCamera::SetThirdPersonFraming);
+    t.Method("ApplyTrailerFraming", &KestroCamera::ApplyTrailerFraming);
     t.Method("Orbit", &KestroCamera::Orbit);
 });
 }  // namespace

@@ -23,7 +23,13 @@ class KestroWheelCamera;
 // - Top: `topHeight` straight above, turned with the heading.
 // - Orbit: `orbitDistance` from the target at the angles `orbitYaw` (from behind) and
 //   `orbitPitch`, turned by Orbit() (a drag).
-// Each time the cycle wraps back to ThirdPerson, `onCycleToThirdPerson` runs.
+// Each time the cycle wraps back to ThirdPerson, the third-person trailer framing is applied
+// (without its log line) and `onCycleToThirdPerson` runs.
+// Trailer framing (ApplyTrailerFraming) follows `trailerCoupled`, which the game installs (none:
+// never coupled): third person sits kTrailerDistance behind and kTrailerHeight up while coupled
+// and back at the inspector framing when not (logging "Default  " and the distance); the wheel
+// mode moves to the wheel camera's first child while coupled (logging "Wheel Cam") and to the
+// wheel camera itself when not; the other modes keep their place.
 // With `autoTarget`, a vehicle that becomes the player's vehicle (KestroPlayerVehicle) becomes
 // the target; aiming the camera with SetTarget makes its target the player's vehicle.
 class KestroCamera : public Behaviour {
@@ -48,6 +54,12 @@ public:
 
     Event onCycleToThirdPerson;
 
+    static constexpr float kTrailerDistance = 13;
+    static constexpr float kTrailerHeight = 5;
+    // Is a trailer coupled to the player's truck? A plain pointer so the game may set it from a
+    // static initialiser.
+    static inline bool (*trailerCoupled)() = nullptr;
+
     // The first active follow camera, or null.
     static KestroCamera* Current();
 
@@ -66,6 +78,8 @@ public:
     float defaultHeight() const { return height; }
     void SetThirdPersonFraming(float newDistance, float newHeight);
     void ResetToDefaultFraming();
+    // The framing for the current mode from `trailerCoupled`.
+    void ApplyTrailerFraming();
 
     // Snaps into place behind (or at) the target now, with no smoothing.
     void ResetCamera();
@@ -80,6 +94,7 @@ public:
 
 private:
     void FollowPlayerVehicle();
+    void ApplyThirdPersonTrailerFraming(bool coupled, bool log);
     void Place(bool snap);
     void Put(const Vector3& position, const Quaternion& rotation);
     static float Heading(const Transform* t);

@@ -11,7 +11,7 @@ namespace quill {
 
 // The Firebase client as the publisher kit uses it: the asynchronous dependency check, then
 // Analytics (collection switch, events with parameters, user properties). Reached through
-// Services::Firebase(). The push-token request joins when push notifications are built.
+// Services::Firebase(). The push-token request is IFirebaseMessaging (services/push).
 class IFirebase {
 public:
     virtual ~IFirebase() = default;

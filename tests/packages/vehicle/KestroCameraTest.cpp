@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "VehicleTestWorld.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Mathf.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
@@ -257,6 +259,129 @@ TEST_F(KestroCameraTest, DetachButtonRunsTheGamesHooksAndNothingWithout) {
     button->Press();
     button->Press();
     EXPECT_EQ(calls, (std::vector<const char*>{"event", "action", "event", "action"}));
+}
+
+// Trailer framing follows the game's coupled state, read through KestroCamera::trailerCoupled.
+bool gCoupled = false;
+bool Coupled() {
+    return gCoupled;
+}
+
+class KestroTrailerFraming : public KestroCameraTest {
+protected:
+    void SetUp() override {
+        KestroCameraTest::SetUp();
+        saved_ = KestroCamera::trailerCoupled;
+        KestroCamera::trailerCoupled = &Coupled;
+        gCoupled = false;
+        capture_ =
+            Debug::AddCapture([this](LogLevel, const std::string& line) { lines.push_back(line); });
+    }
+    void TearDown() override {
+        Debug::RemoveCapture(capture_);
+        KestroCamera::trailerCoupled = saved_;
+        KestroCameraTest::TearDown();
+    }
+    std::vector<std::string> lines;
+
+private:
+    bool (*saved_)() = nullptr;
+    int capture_ = 0;
+};
+
+struct TrailerFramingCase {
+    const char* name;
+    Mode mode;
+    bool coupled;
+    const char* log;  // "" for none
+};
+void PrintTo(const TrailerFramingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class KestroTrailerFramingModes : public KestroTrailerFraming,
+                                  public ::testing::WithParamInterface<TrailerFramingCase> {};
+
+const TrailerFramingCase kTrailerFraming[] = {
+    {"ThirdPersonCoupled", Mode::ThirdPerson, true, ""},
+    {"ThirdPersonUncoupled", Mode::ThirdPerson, false, "Default  7.5"},
+    {"WheelCoupled", Mode::Wheel, true, "Wheel Cam"},
+    {"WheelUncoupled", Mode::Wheel, false, ""},
+    {"TopCoupled", Mode::Top, true, ""},
+    {"OrbitUncoupled", Mode::Orbit, false, ""},
+};
+
+TEST_P(KestroTrailerFramingModes, FramesTheModeFromTheCoupledState) {
+    const TrailerFramingCase& c = GetParam();
+    GameObject* wheelCam = AddWheelCamera();
+    car->transform()->SetPositionAndRotation({3, 0, -4}, Quaternion::Euler(0, 30, 0));
+    cam->distance = 7.5f;
+    cam->height = 2.25f;
+    cam->useTopCamera = cam->useOrbitCamera = true;
+    cam->SetMode(c.mode);
+    // Start from the other state's framing, so each case shows a change.
+    cam->SetThirdPersonFraming(c.coupled ? 4 : KestroCamera::kTrailerDistance,
+                               c.coupled ? 1 : KestroCamera::kTrailerHeight);
+    Frames(2);
+    const Vector3 before = rig->transform()->position();
+    gCoupled = c.coupled;
+    lines.clear();
+    cam->ApplyTrailerFraming();
+
+    if (*c.log) {
+        EXPECT_EQ(lines, std::vector<std::string>{c.log});
+    } else {
+        EXPECT_TRUE(lines.empty()) << lines.front();
+    }
+    switch (c.mode) {
+        case Mode::ThirdPerson:
+            EXPECT_EQ(cam->currentDistance(), c.coupled ? 13.0f : 7.5f);
+            EXPECT_EQ(cam->currentHeight(), c.coupled ? 5.0f : 2.25f);
+            break;
+        case Mode::Wheel: {
+            const Transform* w = wheelCam->transform();
+            const Vector3 want = c.coupled ? w->GetChild(0)->position() : w->position();
+            EXPECT_LT((rig->transform()->position() - want).magnitude(), 1e-4f);
+            Frames(3);  // and it stays there as the wheel camera rides on
+            EXPECT_LT((rig->transform()->position() - want).magnitude(), 1e-4f);
+            break;
+        }
+        default:
+            EXPECT_LT((rig->transform()->position() - before).magnitude(), 1e-4f);
+            EXPECT_EQ(cam->currentDistance(), c.coupled ? 4.0f : 13.0f) << "left as it was";
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, KestroTrailerFramingModes, ::testing::ValuesIn(kTrailerFraming),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KestroTrailerFraming, TheCycleWrapFramesThirdPersonFromTheCoupledState) {
+    AddWheelCamera();
+    cam->distance = 7.5f;
+    cam->height = 2.25f;
+    int wraps = 0;
+    cam->onCycleToThirdPerson.AddListener([&] { ++wraps; });
+    for (bool coupled : {true, false, true}) {
+        gCoupled = coupled;
+        cam->ChangeCamera();  // to the wheel camera: no framing change
+        EXPECT_EQ(cam->cameraMode, Mode::Wheel);
+        lines.clear();
+        cam->ChangeCamera();  // wraps
+        EXPECT_EQ(cam->cameraMode, Mode::ThirdPerson);
+        EXPECT_EQ(cam->currentDistance(), coupled ? 13.0f : 7.5f);
+        EXPECT_EQ(cam->currentHeight(), coupled ? 5.0f : 2.25f);
+        EXPECT_TRUE(lines.empty()) << "the wrap logs nothing";
+    }
+    EXPECT_EQ(wraps, 3);
+}
+
+TEST_F(KestroTrailerFraming, WithoutTheGamesHookItFramesAsUncoupled) {
+    KestroCamera::trailerCoupled = nullptr;
+    cam->SetThirdPersonFraming(13, 5);
+    cam->ApplyTrailerFraming();
+    EXPECT_EQ(cam->currentDistance(), cam->distance);
+    EXPECT_EQ(cam->currentHeight(), cam->height);
 }
 
 }  // namespace

@@ -91,5 +91,47 @@ TEST_F(KestroTruckTrailer, PullsTheTrailerRoundABendWithoutRollingIt) {
     EXPECT_GT(rig.truck.root->transform()->up().y, 0.98f);
 }
 
+// A parked rig must stay where it was left: the hitch's push must not walk it along.
+struct ParkCase {
+    const char* name;
+    float driveFirst;  // seconds at half gas before parking
+    KestroInputs hold;
+};
+void PrintTo(const ParkCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class KestroParkedRig : public KestroTruckTrailer,
+                        public ::testing::WithParamInterface<ParkCase> {};
+
+TEST_P(KestroParkedRig, StaysPutForTenSeconds) {
+    if (GetParam().driveFirst > 0) {
+        rig.truck.controller->SetScriptedInput({0.5f, 0, 0, 0});
+        Seconds(GetParam().driveFirst);
+    }
+    rig.truck.controller->SetScriptedInput(GetParam().hold);
+    Seconds(4);  // come to a stop, settle on the springs and the hitch
+    ASSERT_LT(rig.truck.controller->speed(), 0.1f) << "km/h";
+    const Vector3 truck0 = rig.truck.root->transform()->position();
+    const Vector3 trailer0 = rig.trailer->transform()->position();
+    float fastest = 0;
+    for (int i = 0; i < 10 * 60; ++i) {
+        Frames(1);
+        for (const Rigidbody* b : {rig.truck.body, rig.trailerBody})
+            fastest = std::max(fastest, b->velocity().magnitude());
+    }
+    const float truckDrift = (rig.truck.root->transform()->position() - truck0).magnitude();
+    const float trailerDrift = (rig.trailer->transform()->position() - trailer0).magnitude();
+    EXPECT_LT(truckDrift, 0.001f) << "m in 10 s";
+    EXPECT_LT(trailerDrift, 0.001f) << "m in 10 s";
+    EXPECT_LT(fastest, 0.001f) << "m/s";
+}
+
+INSTANTIATE_TEST_SUITE_P(Holds, KestroParkedRig,
+                         ::testing::Values(ParkCase{"Idle", 0, {0, 0, 0, 0}},
+                                           ParkCase{"Handbrake", 0, {0, 0, 0, 1}},
+                                           ParkCase{"StoppedAfterDriving", 3, {0, 0, 0, 1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace quill::test

@@ -1,0 +1,216 @@
+#!/usr/bin/env python3
+"""Writes the trucks and trailers under content/resources/:
+
+- AmericanTrucks/AmericanTruck<N>: the drivable tractors of "TruckTransport" missions (tag "Car",
+  colliders on the root), on the vehicle kit's controller and six wheel colliders, with the
+  coupling point "TrailerConnector" on the ground under the fifth wheel and a wheel camera whose
+  first child is the coupled view.
+- KestroAssets/<Name>Trailer: the trailers (tag "Trailer"), parked (kinematic) until a truck
+  couples them: origin on the ground under the kingpin, the kingpin connector child tagged
+  "TrailerConnector", a six-dof joint at the kingpin, a TruckTrailer (QuadTrailer for
+  KestroAssets/QuadTrailer) switched on by the coupling, a minimap marker, lifters.
+"""
+
+import json
+import os
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+RES = os.path.join(ROOT, "content", "resources")
+
+
+def box(name, size, center, mat="Metal", components=None):
+    return {"name": name, "position": center, "scale": size,
+            "components": [{"type": "MeshFilter", "fields": {"mesh": "Cube"}},
+                           {"type": "MeshRenderer", "fields": {"materials": [mat]}}] + (components or [])}
+
+def wheel(root, name, pos, radius, travel, spring, damper, kestro, kestro_enabled=True):
+    kw = {"type": "KestroWheelCollider", "fields": dict(kestro, wheelModel=f"{root}/Wheel Models/{name}")}
+    if not kestro_enabled:
+        kw["enabled"] = False
+    return {"name": name, "position": pos, "components": [
+        {"type": "WheelCollider", "fields": {
+            "radius": radius, "suspensionDistance": travel,
+            "suspensionSpring.spring": spring, "suspensionSpring.damper": damper}},
+        kw]}
+
+def wheel_model(name, pos):
+    return {"name": name, "position": pos, "children": [
+        {"name": "Tyre", "rotation": [0, 0, 90], "scale": [R * 2, 0.35, R * 2],
+         "components": [{"type": "MeshFilter", "fields": {"mesh": "Cylinder"}},
+                        {"type": "MeshRenderer", "fields": {"materials": ["Tyre"]}}]}]}
+
+R = 0.53      # tyre radius
+TRAVEL = 0.25 # suspension travel; rest at half, so the tyres touch the ground at the origin
+WY = R + TRAVEL * 0.5
+HITCH_Z = -2.25  # fifth wheel, between the rear axles
+KINGPIN_Y = 1.3
+
+def truck(n, mass, torque, maxspeed, brake, hb, colour):
+    name = f"AmericanTruck{n}"
+    wheels, models = [], []
+    for z, front in ((3.0, True), (-1.6, False), (-2.9, False)):
+        for x in (-1.05, 1.05):
+            wn = ("F" if front else ("R1" if z > -2 else "R2")) + ("L" if x < 0 else "R")
+            wheels.append(wheel(name, wn, [x, WY, z], R, TRAVEL, 150000, 15000,
+                                {"canSteer": front, "canPower": not front, "canBrake": True,
+                                 "canHandbrake": not front}))
+            models.append(wheel_model(wn, [x, WY, z]))
+    obj = {
+        "name": name, "tag": "Car",
+        "components": [
+            {"type": "Rigidbody", "fields": {"mass": mass, "interpolation": "Interpolate"}},
+            # Chassis rails low enough for a trailer's deck to pass over them, and the cab.
+            {"type": "BoxCollider", "fields": {"size": [2.4, 0.5, 7.6], "center": [0, 0.95, 0.4]}},
+            {"type": "BoxCollider", "fields": {"size": [2.5, 2.0, 3.4], "center": [0, 2.2, 2.5]}},
+            {"type": "KestroCarController", "fields": {
+                "maxspeed": maxspeed, "engineTorque": torque, "brakeTorque": brake,
+                "handbrakeTorque": hb, "maxSteerAngle": 30, "highSpeedSteerAngle": 8,
+                "highSpeedSteerAngleAtSpeed": 80, "antiRollFrontHorizontal": 20000,
+                "antiRollRearHorizontal": 20000, "COM": f"{name}/COM"}},
+        ],
+        "children": [
+            box("Chassis", [2.4, 0.5, 7.6], [0, 0.95, 0.4], colour),
+            box("Cab", [2.5, 2.0, 3.4], [0, 2.2, 2.5], colour),
+            box("Windscreen", [2.3, 0.8, 0.05], [0, 2.7, 4.21], "Glass"),
+            {"name": "COM", "position": [0, 0.8, 0.4]},
+            {"name": "WheelCamera", "position": [-1.5, 1.1, 2.2],
+             "components": [{"type": "KestroWheelCamera"}],
+             # Where the wheel camera sits with a trailer coupled: further out, to see it.
+             "children": [{"name": "TrailerView", "position": [-0.6, 1.6, -4.0]}]},
+            {"name": "TrailerConnector", "position": [0, 0, HITCH_Z],
+             "components": [
+                 {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1.2, 0.8, 1.4],
+                                                     "center": [0, KINGPIN_Y, 0]}},
+                 {"type": "MeshFilter", "fields": {"mesh": "Cube"}},
+                 {"type": "MeshRenderer", "fields": {"materials": ["Metal"]}},
+                 {"type": "AudioSource", "fields": {"clip": "coupling", "playOnAwake": False}},
+                 {"type": "TrailerConnector",
+                  "fields": {"audioSource": f"{name}/TrailerConnector"}}]},
+            {"name": "Wheel Colliders", "children": wheels},
+            {"name": "Wheel Models", "children": models},
+        ]}
+    write(f"AmericanTrucks/{name}", obj)
+
+def trailer(path, mass, length, kind, component="TruckTrailer", lifter=False, double=False,
+            tandem=2):
+    name = path.split("/")[-1]
+    front = 1.5                       # deck ahead of the kingpin
+    rear = -(length - front)          # deck end
+    axle0 = rear + 1.6
+    axles = [axle0 + 1.3 * i for i in range(tandem)]
+    wheels, models, refs = [], [], []
+    for i, z in enumerate(axles):
+        for x in (-1.05, 1.05):
+            wn = f"A{i + 1}" + ("L" if x < 0 else "R")
+            wheels.append(wheel(name, wn, [x, WY, z], R, TRAVEL, 150000, 15000,
+                                {"canSteer": False, "canPower": False, "canBrake": True,
+                                 "canHandbrake": False}, kestro_enabled=False))
+            models.append(wheel_model(wn, [x, WY, z]))
+            refs.append(f"{name}/Wheel Colliders/{wn}")
+    deck_y = 1.55                      # deck 0.4 thick, bottom 1.35: over the truck's rails
+    mid = (front + rear) / 2
+    colliders = [{"type": "BoxCollider",
+                  "fields": {"size": [2.5, 0.4, length], "center": [0, deck_y, mid]}}]
+    children = [box("Deck", [2.5, 0.4, length], [0, deck_y, mid], "TrailerPaint")]
+    if kind == "carrier":
+        # Upper deck on posts, for a second row of cars.
+        colliders.append({"type": "BoxCollider",
+                          "fields": {"size": [2.5, 0.2, length - 2], "center": [0, 3.4, mid - 1]}})
+        children.append(box("UpperDeck", [2.5, 0.2, length - 2], [0, 3.4, mid - 1]))
+        for z in (front - 0.5, mid, rear + 0.5):
+            for x in (-1.2, 1.2):
+                children.append(box(f"Post{len(children)}", [0.1, 1.7, 0.1], [x, 2.55, z]))
+    elif kind == "iron":
+        # Steel beams chained down on the bed.
+        for i, x in enumerate((-0.7, 0, 0.7)):
+            colliders.append({"type": "BoxCollider",
+                              "fields": {"size": [0.5, 0.5, length - 3], "center": [x, 2.0, mid]}})
+            children.append(box(f"Beam{i + 1}", [0.5, 0.5, length - 3], [x, 2.0, mid]))
+    children += [
+        {"name": "TrailerConnector", "tag": "TrailerConnector",
+         "components": [
+             {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [0.6, 0.6, 0.6],
+                                                 "center": [0, KINGPIN_Y, 0]}},
+             {"type": "MeshFilter", "fields": {"mesh": "Cube"}},
+             {"type": "MeshRenderer", "fields": {"materials": ["Metal"]}}]},
+        # Between the kingpin and the axles, nearer the axles.
+        {"name": "COM", "position": [0, 1.4, axles[0] + 2.5]},
+        {"name": "Wheel Colliders", "children": wheels},
+        {"name": "Wheel Models", "children": models},
+    ]
+    fields = {"COM": f"{name}/COM", "wheelColliders": refs}
+    if lifter:
+        # Loading ramps at the back: the cars drive up them.
+        children.append({"name": "Lifter", "children": [
+            box("RampL", [0.8, 0.1, 3.2], [-0.8, 0.8, rear - 1.5]),
+            box("RampR", [0.8, 0.1, 3.2], [0.8, 0.8, rear - 1.5])]})
+        fields["lifter"] = f"{name}/Lifter"
+    if double:
+        # Lifts the upper deck's rear down to the ramps: shown for the mission that needs it.
+        children.append({"name": "DoubleDeckerLifter", "active": False, "children": [
+            box("LiftPlatform", [2.5, 0.15, 3.0], [0, 2.5, rear + 1.5]),
+            box("LiftPostL", [0.15, 3.0, 0.15], [-1.3, 1.9, rear + 0.1]),
+            box("LiftPostR", [0.15, 3.0, 0.15], [1.3, 1.9, rear + 0.1])]})
+        fields["doubleDeckerLifter"] = f"{name}/DoubleDeckerLifter"
+    obj = {
+        "name": name, "tag": "Trailer",
+        "components": [
+            # Parked until a truck couples it.
+            {"type": "Rigidbody", "fields": {"mass": mass, "isKinematic": True,
+                                             "interpolation": "Interpolate"}},
+            *colliders,
+            {"type": "ConfigurableJoint", "fields": {
+                "anchor": [0, KINGPIN_Y, 0],
+                "xMotion": "Locked", "yMotion": "Locked", "zMotion": "Locked",
+                "angularXMotion": "Limited", "lowAngularXLimit": -10, "highAngularXLimit": 10,
+                "angularYMotion": "Free",
+                "angularZMotion": "Limited", "angularZLimit": 3}},
+            {"type": component, "enabled": False, "fields": fields},
+            {"type": "MinimapMarker", "enabled": False,
+             "fields": {"icon": "trailer", "color": [1, 0.8, 0, 1], "clampToBorder": True}},
+        ],
+        "children": children}
+    write(path, obj)
+
+def write(path, obj):
+    full = os.path.join(RES, path + ".json")
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        json.dump({"objects": [obj]}, f, indent=1)
+        f.write("\n")
+
+
+MATERIALS = {"TruckPaint1": "#b3262e", "TruckPaint2": "#1f4e9c", "TruckPaint3": "#e8e8e8",
+             "TrailerPaint": "#6b6f75"}
+
+
+def main():
+    # Number, mass, engine torque, top speed, brake and handbrake torque.
+    truck(1, 8000, 15000, 90, 9000, 15000, "TruckPaint1")
+    truck(2, 8800, 17000, 95, 10000, 16000, "TruckPaint2")
+    truck(3, 9600, 19000, 100, 11000, 17000, "TruckPaint3")
+    trailer("KestroAssets/CarCarrierTrailer", 7000, 14.5, "carrier", lifter=True)
+    trailer("KestroAssets/DoubleDeckerTrailer", 8000, 15.5, "carrier", lifter=True, double=True)
+    trailer("KestroAssets/FlatbedTrailer", 5500, 13.5, "flat")
+    # The older trailer missions: cars on a carrier (even missions), steel (odd ones).
+    trailer("KestroAssets/CarTrailer", 6500, 13.5, "carrier", lifter=True)
+    trailer("KestroAssets/IronTrailer", 9000, 12.5, "iron", tandem=3)
+    trailer("KestroAssets/QuadTrailer", 4500, 10.5, "flat", component="QuadTrailer")
+    for name, color in MATERIALS.items():
+        full = os.path.join(RES, "Materials", name + ".json")
+        with open(full, "w") as f:
+            json.dump({"color": color}, f, indent=1)
+            f.write("\n")
+    with open(os.path.join(RES, "AmericanTrucks", "README.md"), "w") as f:
+        f.write("# resources/AmericanTrucks\n\nThe trucks of \"TruckTransport\" missions, "
+                "`AmericanTruck<N>` for `GameManager.vehicle_number` N - 1, written by "
+                "`tools/content/trucks.py`.\n")
+    with open(os.path.join(RES, "KestroAssets", "README.md"), "w") as f:
+        f.write("# resources/KestroAssets\n\nThe trailers the trucks couple, written by "
+                "`tools/content/trucks.py`: `CarCarrierTrailer`, `DoubleDeckerTrailer` (with its "
+                "double-decker lifter, hidden), `FlatbedTrailer`, `QuadTrailer`, and "
+                "`CarTrailer`/`IronTrailer` for the older trailer missions.\n")
+
+
+if __name__ == "__main__":
+    main()
