@@ -10,6 +10,7 @@
 #include "game/social/SocialButton.h"
 #include "game/social/UrlButton.h"
 #include "game/social/VornixSocial.h"
+#include "kit/analytics/VornixFB.h"
 #include "packages/textlinks/TextLinks.h"
 
 namespace quill::test {
@@ -87,39 +88,23 @@ TEST_F(LinksTest, AClickOnALinkOpensItsIdAfterThePlainHttpScheme) {
 // ---- social buttons ----
 
 TEST_F(SocialTest, EachSocialPressOpensTheProfileAndRecordsTheEventTwice) {
-    int instagram = 0, twitter = 0;
-    // What the kit's VornixFB does: open the profile and send the event itself.
-    SocialButton::SetKitLinks(
-        [&] {
-            ++instagram;
-            VornixAnalytics::NewDesignEvent("InstagramButton", "");
-        },
-        [&] {
-            ++twitter;
-            VornixAnalytics::NewDesignEvent("TwitterButton", "");
-        });
     auto* button = GameObject::Create("Social")->AddComponent<SocialButton>();
     const struct {
         std::function<void()> press;
         std::string event;
-        const int* opened;
-    } rows[] = {{[&] { button->LinkInsta(); }, "InstagramButton", &instagram},
-                {[&] { button->LinkTwitter(); }, "TwitterButton", &twitter}};
+        std::string opens;
+    } rows[] = {{[&] { button->LinkInsta(); }, "InstagramButton", VornixFB::InstagramAddress()},
+                {[&] { button->LinkTwitter(); }, "TwitterButton", VornixFB::TwitterAddress()}};
     for (const auto& r : rows) {
+        SCOPED_TRACE(r.event);
         Journal::Clear();
         r.press();
-        EXPECT_EQ(*r.opened, 1);
+        EXPECT_EQ(OpenedAny(), 1u);
+        EXPECT_EQ(Opened(r.opens), 1u);
         EXPECT_EQ(
             Journal::Count({{"service", "tracking"}, {"evt", "ga_design"}, {"value", r.event}}),
             2u);
     }
-    SocialButton::SetKitLinks(nullptr, nullptr);
-    Journal::Clear();
-    button->LinkInsta();
-    EXPECT_EQ(LogCount("VornixFB.LinkToInstagram is not installed"), 1u);
-    EXPECT_EQ(Journal::Count(
-                  {{"service", "tracking"}, {"evt", "ga_design"}, {"value", "InstagramButton"}}),
-              1u);
 }
 
 TEST_F(SocialTest, UrlButtonRecordsAnEmptyDesignEventThenOpensItsPage) {

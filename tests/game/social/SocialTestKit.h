@@ -24,6 +24,7 @@
 #include "game/social/RateGame.h"
 #include "kit/analytics/VornixAnalytics.h"
 #include "kit/analytics/VornixApiAnalytics.h"
+#include "kit/analytics/VornixFB.h"
 #include "services/Services.h"
 #include "services/journal/Journal.h"
 #include "services/mail/MailSettings.h"
@@ -39,6 +40,7 @@ protected:
         Time::timeScale = 1;
         http_ = std::make_unique<HttpClient>();
         VornixApiAnalytics::Reset();
+        VornixFB::Reset();
         VornixApiAnalytics::client = http_.get();
         VornixApiAnalytics::AnalyticsUrl =
             "http://127.0.0.1:" + std::to_string(SmtpTestServer::ClosedPort()) + "/v1/tracking";
