@@ -15,7 +15,8 @@ Routine InAppReview::requestFlowOperationRoutine() {
     // The routine keeps its own client: a later enabling replaces the field, not this request.
     const std::shared_ptr<IReviewManager> client = _myReviewManager;
     const ServiceTask<ReviewRequestAnswer> request = client->RequestReviewFlow();
-    co_await WaitUntil([request] { return request.IsCompleted(); });
+    // Polled once per frame (no capturing predicate: GCC 12 destroys those twice in co_await).
+    while (!request.IsCompleted()) co_yield nullptr;
     const ReviewRequestAnswer& answer = request.Result();
     if (answer.error != ReviewErrorCode::NoError) {
         Debug::LogError(std::string("review info error: ") + ReviewErrorName(answer.error));
@@ -35,7 +36,7 @@ Routine InAppReview::launchFlowOperationRoutine() {
         co_return;
     }
     const ServiceTask<ReviewLaunchAnswer> launch = client->LaunchReviewFlow(*_myPlayReviewInfo);
-    co_await WaitUntil([launch] { return launch.IsCompleted(); });
+    while (!launch.IsCompleted()) co_yield nullptr;
     _myPlayReviewInfo.reset();
     const ReviewErrorCode error = launch.Result().error;
     if (error != ReviewErrorCode::NoError) {

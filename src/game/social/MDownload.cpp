@@ -70,7 +70,8 @@ Routine MDownload::DownloadFile() {
     auto answer = std::make_shared<std::optional<HttpResponse>>();
     HttpClient::Main().Get(
         url, [answer](const HttpResponse& r) { *answer = r; }, this);
-    co_await WaitUntil([answer] { return answer->has_value(); });
+    // Polled once per frame (no capturing predicate: GCC 12 destroys those twice in co_await).
+    while (!answer->has_value()) co_yield nullptr;
     const HttpResponse& r = **answer;
     if (!r.ok()) {
         Debug::LogError(r.Describe());
