@@ -159,7 +159,7 @@ def build_mode(mi, mode):
     holders = []
     depot, dh = cell(L["depot"])
     trailer_pos = depot
-    truck_pos = ahead(depot, dh, TRUCK_LENGTH + 12)
+    truck_pos = ahead(depot, dh, TRUCK_LENGTH + 3)
     cars_from, ch = cell(L["cars_from"])
     heli_start, hh = cell(L["heli_start"])
     shift_pos, sh = cell(L["shift"])

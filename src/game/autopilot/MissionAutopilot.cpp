@@ -1,6 +1,7 @@
 #include "game/autopilot/MissionAutopilot.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
@@ -24,6 +25,8 @@ namespace quill {
 namespace {
 
 constexpr float kDt = 1.0f / 60;
+// A car carrier's middle lies this far behind its kingpin.
+constexpr float kKingpinToMiddle = 6.5f;
 
 bool Active(const Ref<GameObject>& go) {
     return go.get() && go->activeInHierarchy();
@@ -80,6 +83,19 @@ MissionAutopilot& MissionAutopilot::Get() {
     return *pilot;
 }
 
+std::string MissionAutopilot::status() const {
+    std::string s = phase_;
+    auto at = [](const Vector3& v) {
+        char b[64];
+        std::snprintf(b, sizeof b, "(%.1f, %.1f, %.1f)", v.x, v.y, v.z);
+        return std::string(b);
+    };
+    if (GameObject* v = vehicle_.get())
+        s += ", " + v->name + " at " + at(v->transform()->position());
+    if (hasLeg_) s += ", heading for " + at(goal_);
+    return s;
+}
+
 void MissionAutopilot::Reset() {
     Release();
     *this = MissionAutopilot();
@@ -114,8 +130,8 @@ bool MissionAutopilot::Tick() {
         phase_ = "mission complete";
         return true;
     }
-    for (const Ref<GameObject>* d : {&ctrl->timeOverDialog, &ctrl->repairDialog,
-                                     &ctrl->drownedDialog})
+    for (const Ref<GameObject>* d :
+         {&ctrl->timeOverDialog, &ctrl->repairDialog, &ctrl->drownedDialog})
         if (Active(*d)) {
             Release();
             phase_ = "stopped: " + (*d)->name + " is open";
@@ -147,8 +163,8 @@ KestroInputs MissionAutopilot::Guarded(KestroCarController& car, KestroInputs in
     RaycastHit hit;
     bool blocked = false;
     for (float side : {-0.7f, 0.0f, 0.7f}) {
-        const Vector3 origin = t->position() + Vector3::up() * 0.9f + fwd * 2.6f +
-                               Vector3{fwd.z, 0, -fwd.x} * side;
+        const Vector3 origin =
+            t->position() + Vector3::up() * 0.9f + fwd * 2.6f + Vector3{fwd.z, 0, -fwd.x} * side;
         if (!Physics::Raycast(origin, fwd, hit, reach)) continue;
         Collider* c = Physics::ColliderOf(hit);
         if (!c) continue;
@@ -182,9 +198,9 @@ void MissionAutopilot::DriveTruck(NGameController& ctrl, NMissionController& mis
         }
         // Back straight onto the kingpin; each try reaches a little further in.
         const Transform* tt = trailer->transform();
-        const Vector3 goal = tt->position() +
-                             Flat(tt->forward()).normalized() *
-                                 (HitchOffset(*truck) - 0.4f * float(couplingTries_));
+        const Vector3 goal =
+            tt->position() +
+            Flat(tt->forward()).normalized() * (HitchOffset(*truck) - 0.4f * float(couplingTries_));
         if (!hasLeg_ || phase_ != "coupling" || vehicle_.get() != truck) {
             DrivePilot::Options o;
             o.cruiseSpeed = 6;
@@ -209,11 +225,7 @@ void MissionAutopilot::DriveTruck(NGameController& ctrl, NMissionController& mis
     const Transform* pt = target->transform();
     const Vector3 fwd = Flat(pt->forward()).normalized();
     // The trailer's middle over the point: the truck stops that far beyond it.
-    float ahead = HitchOffset(*truck) + 6;
-    if (GameObject* trailer = mission.tempTrailer.get()) {
-        const Vector3 mid = trailer->transform()->TransformPoint({0, 0, -6});
-        ahead = GroundDistance(mid, truck->transform()->position());
-    }
+    const float ahead = HitchOffset(*truck) + kKingpinToMiddle;
     const Vector3 goal = pt->position() + fwd * ahead;
     if (!hasLeg_ || phase_ != "delivering" || GroundDistance(goal_, goal) > 3) {
         DrivePilot::Options o;

@@ -30,6 +30,8 @@ public:
 
     // What it is doing now, for progress lines and failure messages.
     const std::string& phase() const { return phase_; }
+    // The phase with where the vehicle is and where it is heading.
+    std::string status() const;
 
 private:
     void Release();
