@@ -26,7 +26,9 @@ CHALLENGE_PATHS = [f"{ROOT_NAME}/Challenge{i}" for i in range(5)]
 
 INTRO_CONTROLLER = "Challenges/ChallengeIntro"
 ANIMATOR_SPEED = 10
-INTRO_SECONDS = 6.0  # at ANIMATOR_SPEED; the camera shots add up to the same
+# Seconds at ANIMATOR_SPEED; the camera shots add up to the same. Long enough that the skip
+# button, offered 5 s after the intro dialog shows, saves the returning player some of it.
+INTRO_SECONDS = 12.0
 CINEMATIC_DELAY = 5
 
 # Each challenge: its lot cell (centre of the puzzle; the story missions' cells in
@@ -185,14 +187,14 @@ def challenge(index, spec, kestro_camera, controls):
     shots = [
         {"name": "Establish", "position": _at(c, -22, -30, 24),
          "components": [{"type": "CameraShot",
-                         "fields": {"duration": 1.5, "cut": True,
+                         "fields": {"duration": 2.5, "cut": True,
                                     "lookAt": path + "/CarParkingSpawnPoint"}}]},
         {"name": "OverTheBay", "position": _at(c, bx + 10, bz + 10, 9),
          "components": [{"type": "CameraShot",
-                         "fields": {"duration": 2.5, "lookAt": path + "/CarParkingSpawnPoint"}}]},
+                         "fields": {"duration": 5.0, "lookAt": path + "/CarParkingSpawnPoint"}}]},
         {"name": "BehindTheCar", "position": _at(c, sx, sz - 8, 3.5),
          "components": [{"type": "CameraShot",
-                         "fields": {"duration": 2.0, "lookAt": path + "/SpawnPoint"}}]},
+                         "fields": {"duration": 4.5, "lookAt": path + "/SpawnPoint"}}]},
     ]
     vcam = {"name": "CM vcam1", "position": _at(c, -22, -30, 24),
             "components": [{"type": "Camera", "fields": {"depth": 1, "farClipPlane": 600}},

@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/ContentLoader.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 
@@ -126,7 +127,7 @@ TEST_F(ChallengeContent, EveryLevelPlaysFromItsIntroToTheCompleteDialog) {
 
         // The intro shows its dialog, then hands over on its own.
         ASSERT_TRUE(RunUntil([&] { return dialog->activeSelf(); }, 2));
-        ASSERT_TRUE(RunUntil([&] { return controls->activeSelf(); }, 10));
+        ASSERT_TRUE(RunUntil([&] { return controls->activeSelf(); }, 16));
         EXPECT_FALSE(dialog->activeSelf());
         EXPECT_FALSE(c->camBrain->activeSelf());
         EXPECT_EQ(game->kestroCam->GetComponent<KestroCamera>()->cameraTarget(), c->tempCar.get());
@@ -144,6 +145,26 @@ TEST_F(ChallengeContent, EveryLevelPlaysFromItsIntroToTheCompleteDialog) {
         ASSERT_TRUE(RunUntil([&] { return game->missionCompleteDialog->activeSelf(); }, 5.2));
         EXPECT_TRUE(problems.empty()) << problems.front();
     }
+}
+
+// A returning player gets the skip button 5 s into the intro dialog; pressing it hands over a
+// second later, well before the intro would have ended.
+TEST_F(ChallengeContent, ReturningPlayerSkipsTheIntro) {
+    PlayerPrefs::SetInt("IsChallengeFirstTime", 6676);
+    NGameController* game = Open(2);
+    GameObject* controls = game->kestroControls.get();
+    Transform* ui = GameObject::Find("ChallengeMissions/ChallengeUI")->transform();
+    GameObject* skip = ui->Find("ChallengeDialog/SkipButton")->gameObject();
+    World::Get().Tick(1.0 / 60);
+    const double start = Time::time;
+    ASSERT_TRUE(RunUntil([&] { return skip->activeInHierarchy(); }, 7));
+    EXPECT_FALSE(controls->activeSelf());
+
+    skip->GetComponent<Button>()->Press();
+    EXPECT_FALSE(skip->activeInHierarchy());
+    ASSERT_TRUE(RunUntil([&] { return controls->activeSelf(); }, 1.1));
+    EXPECT_LT(Time::time - start, 8.0) << "the intro runs 12 s unskipped";
+    EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
 }  // namespace
