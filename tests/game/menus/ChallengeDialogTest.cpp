@@ -85,7 +85,7 @@ const SkipCase kSkips[] = {
     {"NoIntroOnTheCamera", 1, true, false, "has no BlackScreenAnim"},
     // The intro's own hand-over to the challenge controls is its business; reaching it ends
     // this holder's intro dialog.
-    {"TheCurrentHoldersIntro", 1, true, true, "NChallengeControls"},
+    {"TheCurrentHoldersIntro", 1, true, true, "holds no NChallengeControl"},
 };
 
 class ChallengeSkip : public ChallengeDialogTest, public ::testing::WithParamInterface<SkipCase> {
