@@ -4,8 +4,8 @@ challenge UI (black screen, intro dialog, respawn button and its ad offer) and t
 Challenge0..Challenge4, each a small parking puzzle in an open lot of world.py, clear of the
 story missions' cells.
 
-`objects()` gives the root object (make_gameplay.py adds it to GamePlay.json; the gameplay
-controller's `challengeMissions` are CHALLENGE_PATHS). Run directly, it writes what the
+`objects()` gives the root object (rig.py adds it to GamePlay.json; the gameplay controller's
+`challengeMissions` are `holder_paths()`). Run directly, it writes what the
 holders use under content/resources/ (prop templates, the intro's animator controller, the
 bay marking) and the check scene tests/game/mission/challengeContent/GamePlay.json, which the
 challenge content test plays through.
@@ -161,7 +161,7 @@ def challenge_ui():
             ]}
 
 
-def challenge(index, spec, kestro_camera, controls):
+def challenge(index, spec, kestro_camera, controls, parking_progress):
     path = CHALLENGE_PATHS[index]
     c = _centre(spec)
     sx, sz, sh = spec["spawn"]
@@ -177,7 +177,8 @@ def challenge(index, spec, kestro_camera, controls):
                "components": [{"type": "BoxCollider",
                                "fields": {"size": BAY_SIZE, "center": [0, 1, 0],
                                           "isTrigger": True}},
-                              {"type": "CarParkingPoint"}],
+                              {"type": "CarParkingPoint",
+                               "fields": {"parkingProgress": parking_progress}}],
                "children": [{"name": "Marking", "position": [0, 0.03, 0],
                              "scale": [BAY_SIZE[0], 0.02, BAY_SIZE[2]],
                              "components": [{"type": "MeshFilter", "fields": {"mesh": "Cube"}},
@@ -231,10 +232,17 @@ def challenge(index, spec, kestro_camera, controls):
             "children": places + prop_places + [parking, vcam, brain]}
 
 
-def objects(kestro_camera="KestroCamera", controls="KestroControls"):
-    """The "ChallengeMissions" root; `kestro_camera` and `controls` are the paths of the
-    scene's follow-camera rig and driving controls."""
-    holders = [challenge(i, s, kestro_camera, controls) for i, s in enumerate(CHALLENGES)]
+def holder_paths():
+    """The gameplay controller's `challengeMissions`, in level order."""
+    return list(CHALLENGE_PATHS)
+
+
+def objects(kestro_camera="KestroCamera", controls="KestroControls",
+            parking_progress="HUD/ParkingProgress"):
+    """The "ChallengeMissions" root; the arguments are the paths of the scene's follow-camera
+    rig, driving controls and parking progress ring."""
+    holders = [challenge(i, s, kestro_camera, controls, parking_progress)
+               for i, s in enumerate(CHALLENGES)]
     return [{"name": ROOT_NAME, "children": [challenge_ui()] + holders}]
 
 
@@ -275,6 +283,11 @@ def check_scene():
         {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
         {"name": "KestroCamera", "template": "Vehicles/KestroCamera", "tag": "MainCamera"},
         {"name": "KestroControls", "template": "Vehicles/KestroControls"},
+        {"name": "HUD", "layer": 5,
+         "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+         "children": [{"name": "ParkingProgress", "layer": 5, "active": False,
+                       "components": [{"type": "RectTransform"},
+                                      {"type": "Image", "fields": {"type": "Filled"}}]}]},
         {"name": "Ground", "children": [world.box("Ground", [0, -0.5, 0],
                                                   [2 * world.WORLD_HALF, 1,
                                                    2 * world.WORLD_HALF], "Pavement")]},
