@@ -96,8 +96,9 @@ def obstacles():
 
 def graph():
     """Guidance nodes along the roads, linked both ways, on the node layer."""
-    pts = {"Depot": (-56, -36), "W1": (-20, -36), "X": (4, -36), "E1": (40, -36),
-           "E2": (70, -36), "Bay": (90, -36), "N1": (4, 20), "N2": (4, 66), "Lot": (40, 66)}
+    # On the truck's line out of the depot, so each node is driven through.
+    pts = {"Depot": (-40, -40), "W1": (-20, -40), "X": (4, -40), "E1": (40, -40),
+           "E2": (70, -40), "Bay": (90, -40), "N1": (4, 20), "N2": (4, 66), "Lot": (40, 66)}
     links = [("Depot", "W1"), ("W1", "X"), ("X", "E1"), ("E1", "E2"), ("E2", "Bay"),
              ("X", "N1"), ("N1", "N2"), ("N2", "Lot")]
     conn = {k: [] for k in pts}
@@ -286,8 +287,7 @@ def scene():
                           {"type": "AudioListener"},
                           {"type": "KestroCamera", "fields": {"distance": 8, "height": 3,
                                                               "lookAtHeight": 1}}]}
-    checkpoint = {"name": "CheckPoint", "tag": "CheckPoint",
-                  "position": [TRUCK_START[0], 0, -36],
+    checkpoint = {"name": "CheckPoint", "tag": "CheckPoint", "position": [-40, 0, -40],
                   "components": [{"type": "BoxCollider",
                                   "fields": {"size": [8, 4, 3], "center": [0, 2, 0],
                                              "isTrigger": True}}],
