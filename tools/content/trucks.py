@@ -78,6 +78,9 @@ def truck(n, mass, torque, maxspeed, brake, hb, colour):
                 "antiRollRearHorizontal": 20000, "COM": f"{name}/COM"}},
             # Pedestrian and traffic hits wear down the mission's vehicle health.
             {"type": "CollisionController"},
+            # Checkpoint guidance along the mission's paths, with its pass sound.
+            {"type": "AudioSource", "fields": {"clip": "checkpoint", "playOnAwake": False}},
+            {"type": "MissionPathFollower", "fields": {"checkPointAudioSource": name}},
         ],
         "children": [
             box("Chassis", [2.4, 0.5, 7.6], [0, 0.95, 0.4], colour),
