@@ -10,7 +10,7 @@ namespace quill {
 class Application {
 public:
     static inline int targetFrameRate = -1;
-    static inline std::string version = "1.0.0";
+    static inline std::string version = "1.0";  // a plain number: the update check compares it
     static inline std::string identifier = "com.quill.truckgame";
     static inline std::string companyName = "Quill Studio";
     static inline std::string productName = "Truck Game";
