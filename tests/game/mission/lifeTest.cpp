@@ -9,15 +9,21 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/script/TypeInfo.h"
 #include "game/mission/DogAnimator.h"
+#include "game/mission/LateBinding.h"
 #include "game/mission/MyBiker.h"
+#include "game/mission/NGameController.h"
 #include "game/mission/Passanger.h"
 #include "game/mission/PedestrianWalker.h"
 #include "packages/vehicle/KestroCarController.h"
@@ -35,6 +41,7 @@ class Life : public ::testing::Test {
 protected:
     void SetUp() override { World::Get().Reset(); }
     void TearDown() override {
+        NGameController::Instance = nullptr;
         Resources::Clear();
         World::Get().Reset();
     }
@@ -336,6 +343,60 @@ TEST_P(PavementWalker, WalksItsLoopAndStaysOutOfPlayOnceMovedAway) {
     EXPECT_FALSE(anim->GetBool("Walk"));
     EXPECT_EQ(anim->currentState(), "Idle");
     EXPECT_TRUE(walkerGo->activeSelf());  // out of play, not destroyed
+}
+
+// The vehicle's collision rules (the player vehicle's `CollisionController`, reached by its
+// registered name) hit a walker on its loop: the walker leaves play for good and its voice
+// plays.
+TEST_P(PavementWalker, HitByThePlayersVehicleLeavesPlay) {
+    const TypeInfo* rules = TypeRegistry::Find("CollisionController");
+    if (!rules) GTEST_SKIP() << "CollisionController is not in this build";
+    GameObject* holder = GameObject::Create("Controller");
+    holder->SetActive(false);
+    auto* game = holder->AddComponent<NGameController>();
+    NGameController::Instance = game;
+    game->vehicleHealth = 1;
+    game->audioSource = GameObject::Create("Voices")->AddComponent<AudioSource>();
+    for (int i = 1; i <= 3; ++i) {
+        game->maleAudioClips.push_back(AudioClip::Load("male_voice_" + std::to_string(i)));
+        game->femaleAudioClips.push_back(AudioClip::Load("female_voice_" + std::to_string(i)));
+    }
+
+    GameObject* route = GameObject::Create("Route");
+    for (Vector3 corner : {Vector3{0, 0, 0}, Vector3{30, 0, 0}}) {
+        GameObject* pt = GameObject::Create("P");
+        pt->transform()->SetPosition(corner);
+        pt->transform()->SetParent(route->transform());
+    }
+    GameObject* walkerGo = Spawn(GetParam().templatePath, {0, 0, 0});
+    auto* walker = walkerGo->GetComponent<PedestrianWalker>();
+    walker->route = route->transform();
+    walker->next = 1;
+
+    // A vehicle crossing the pavement at 15 m/s, over the walking speed limit of the rules.
+    GameObject* car = GameObject::Create("Car");
+    car->tag = "Car";
+    car->transform()->SetPosition({1.5f, 1, -12});
+    auto* body = car->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    car->AddComponent<BoxCollider>()->SetSize({2, 1.5f, 4});
+    Component* hits = car->AddComponent(*rules);
+    LateBinding::Set(*hits, "truckRigidBody", Value::ObjectId(body->GetInstanceID()));
+
+    bool hit = false;
+    for (int i = 0; i < 300 && !hit; ++i) {
+        body->SetVelocity({0, 0, 15});
+        Frames(1);
+        hit = walkerGo->transform()->position().x > 1000;
+    }
+    ASSERT_TRUE(hit) << "the vehicle never reached the walker";
+    EXPECT_NEAR(game->vehicleHealth, 0.8f, 1e-6f);
+    EXPECT_NE(game->audioSource->clip, nullptr);
+    const Vector3 away = walkerGo->transform()->position();
+    Frames(120);
+    EXPECT_TRUE(walker->outOfPlay);
+    EXPECT_EQ(walkerGo->transform()->position(), away);
+    EXPECT_FALSE(walkerGo->GetComponent<Animator>()->GetBool("Walk"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, PavementWalker,
