@@ -21,6 +21,7 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 # of the lanes (3 m), inside the buildings (20 m and more).
 PAVEMENT_OFFSET = 8.5
 WALK_SPEED = 1.3
+FREEZE_Y_AND_ROTATION = 4 | 16 | 32 | 64  # Rigidbody constraint bits
 
 # City blocks (column, row) with walkers; lots are left to the missions.
 WALK_BLOCKS = [(0, 0), (0, 1), (1, 2), (1, 3), (2, 1), (2, 2), (3, 0), (3, 2)]
@@ -84,9 +85,12 @@ def biker_controller():
 # --- Templates ---------------------------------------------------------------------------------
 
 def person(name, tag, shirt):
-    """A walker: capsule body on a kinematic body so vehicles hit it, walking on its route."""
+    """A walker on its route. Its body is dynamic and light, upright and on its height
+    (constraints: position y and rotation frozen), so a vehicle that hits it keeps its speed
+    through the contact, as the collision rules read it."""
     return {"name": name, "tag": tag, "components": [
-        {"type": "Rigidbody", "fields": {"mass": 70, "isKinematic": True, "useGravity": False}},
+        {"type": "Rigidbody", "fields": {"mass": 70, "useGravity": False,
+                                         "constraints": FREEZE_Y_AND_ROTATION}},
         {"type": "CapsuleCollider", "fields": {"radius": 0.3, "height": 1.8,
                                                "center": [0, 0.9, 0]}},
         {"type": "Animator", "fields": {"controller": "People/PersonAnimator"}},

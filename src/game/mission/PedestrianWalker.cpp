@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -32,7 +33,14 @@ void PedestrianWalker::SetWalk(bool on) {
 }
 
 void PedestrianWalker::FixedUpdate() {
-    if (outOfPlay || !started_) return;
+    if (!started_) return;
+    // A push is not kept: the walker goes on from where it was pushed to, and one put out of
+    // play stays where it was put.
+    if (Rigidbody* body = GetComponent<Rigidbody>()) {
+        body->SetVelocity(Vector3::zero());
+        body->SetAngularVelocity(Vector3::zero());
+    }
+    if (outOfPlay) return;
     Transform* self = transform();
     const Vector3 here = self->position();
     if (Vector3::Distance(here, placed_) > kMovedAwayDistance) {

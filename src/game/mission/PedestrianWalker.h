@@ -12,7 +12,8 @@ class Animator;
 // A pedestrian walking a pavement loop: the children of `route`, in order, round and round,
 // at `speed` metres per second on its own height, facing the way it walks, with the
 // animator's "Walk" on. A walker put somewhere else by anyone but itself (a hit takes it to
-// 50000 on every axis) is out of play: it stops where it was put and does not walk back.
+// 50000 on every axis) is out of play: it stops where it was put and does not walk back. Its
+// body's velocity is cleared each step, so a nudge does not carry it away.
 class PedestrianWalker : public Behaviour {
 public:
     // A move this long between two of its own steps is not its own.

@@ -307,7 +307,7 @@ TEST_P(PavementWalker, WalksItsLoopAndStaysOutOfPlayOnceMovedAway) {
     ASSERT_NE(shape, nullptr);
     EXPECT_FALSE(shape->isTrigger());  // vehicles collide with it
     ASSERT_NE(tpl->GetComponent<Rigidbody>(), nullptr);
-    EXPECT_TRUE(tpl->GetComponent<Rigidbody>()->isKinematic());
+    EXPECT_FALSE(tpl->GetComponent<Rigidbody>()->isKinematic());  // a hit does not stop a car
     GameObject* walkerGo = Instantiate(tpl, {0, 0, 0}, Quaternion::identity());
     auto* walker = walkerGo->GetComponent<PedestrianWalker>();
     walker->route = route->transform();
@@ -378,6 +378,7 @@ TEST_P(PavementWalker, HitByThePlayersVehicleLeavesPlay) {
     car->tag = "Car";
     car->transform()->SetPosition({1.5f, 1, -12});
     auto* body = car->AddComponent<Rigidbody>();
+    body->SetMass(1500);
     body->SetUseGravity(false);
     car->AddComponent<BoxCollider>()->SetSize({2, 1.5f, 4});
     Component* hits = car->AddComponent(*rules);
