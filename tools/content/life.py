@@ -23,6 +23,9 @@ PAVEMENT_OFFSET = 8.5
 WALK_SPEED = 1.3
 FREEZE_Y_AND_ROTATION = 4 | 16 | 32 | 64  # Rigidbody constraint bits
 
+# The gameplay rig's objects (rig.py) the map screen switches.
+RIG = {"kestroCam": "KestroCamera", "heliCam": "HeliCamera", "kestroControls": "KestroControls"}
+
 # City blocks (column, row) with walkers; lots are left to the missions.
 WALK_BLOCKS = [(0, 0), (0, 1), (1, 2), (1, 3), (2, 1), (2, 2), (3, 0), (3, 2)]
 
@@ -287,7 +290,10 @@ def guidance():
         {"type": "RectTransform"},
         {"type": "Canvas", "fields": {"sortingOrder": 5, "referenceResolution": [1280, 720]}},
         {"type": "LargeMap", "fields": {"map": "LargeMap/Map",
-                                        "closeMapButton": "LargeMap/CloseMapButton"}}],
+                                        "closeMapButton": "LargeMap/CloseMapButton",
+                                        "mainCamera": RIG["kestroCam"],
+                                        "heliCam": RIG["heliCam"],
+                                        "mapParts": RIG["kestroControls"]}}],
         "children": [
             {"name": "MapButton", "components": [
                 rect([1, 1], [1, 1], [110, 110], [-80, -80]),
@@ -310,11 +316,27 @@ def guidance():
         "children": [{"name": "Camera", "tag": "MainCamera", "position": [0, 20, -15],
                       "components": [{"type": "Camera", "fields": {"depth": 2,
                                                                    "farClipPlane": 800}}]}]}
-    return [arrow, navigation, on_screen, large_map, cinematic]
+    # The map the game's follow rules retarget; it keeps the target set here (none: the
+    # vehicle's collision set-up gives it one) while cars are carried.
+    minimap = {"name": "Minimap", "components": [
+        {"type": "Minimap", "fields": {"height": 120, "size": 120, "followRotation": True}},
+        {"type": "MinimapFollow"}]}
+    return [arrow, navigation, on_screen, large_map, cinematic, minimap]
 
 
 def objects():
     return [pedestrians(), animals(), bikers(), passengers()] + guidance()
+
+
+def cinematic_path():
+    """The end-cinematic rig, for `NGameController.mssionCompleteCinimatic`."""
+    return "MissionCompleteCinematic"
+
+
+def controller_fields():
+    """`NGameController` fields this module supplies: the pedestrians' voice lines."""
+    return {"maleAudioClips": sorted(n for n in VOICES if n.startswith("male_")),
+            "femaleAudioClips": sorted(n for n in VOICES if n.startswith("female_"))}
 
 
 # --- Writing -----------------------------------------------------------------------------------
