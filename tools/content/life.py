@@ -262,12 +262,14 @@ def passengers():
 
 
 def guidance():
-    arrow = {"name": "CarArrow", "position": [0, 3, 0], "components": [
+    # The arrow and the guide line wait inactive for their place and path: the arrow belongs
+    # over the player's vehicle, the line needs the mission's path points.
+    arrow = {"name": "CarArrow", "active": False, "position": [0, 3, 0], "components": [
         {"type": "CarArrow", "fields": {"pos": [0, 3, 4]}}],
         "children": [mesh("Shaft", [0, 0, 0.4], [0.25, 0.25, 1.6], "PeopleArrow"),
                      mesh("Head", [0, 0, 1.3], [0.7, 0.25, 0.5], "PeopleArrow",
                           rotation=[0, 45, 0])]}
-    navigation = {"name": "Navigation", "components": [
+    navigation = {"name": "Navigation", "active": False, "components": [
         {"type": "LineRenderer", "fields": {"startWidth": 0.6, "endWidth": 0.6,
                                             "startColor": [0.1, 0.85, 0.3, 0.9],
                                             "endColor": [0.1, 0.85, 0.3, 0.3],
