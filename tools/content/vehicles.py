@@ -82,7 +82,9 @@ def drivable(mode, i, m, name):
                 "brakeTorque": 2.4 * m["mass"], "handbrakeTorque": 4.5 * m["mass"],
                 "maxSteerAngle": 35, "highSpeedSteerAngle": 10, "highSpeedSteerAngleAtSpeed": 100,
                 "antiRollFrontHorizontal": 0.8 * m["mass"], "antiRollRearHorizontal": 0.8 * m["mass"],
-                "COM": f"{name}/COM", "registerAsPlayer": True}}],
+                "COM": f"{name}/COM", "registerAsPlayer": True}},
+            # Pedestrian and traffic hits wear down the mission's vehicle health.
+            {"type": "CollisionController"}],
         "children": car_body(m, f"{mode}Paint{i}") + [
             {"name": "COM", "position": [0, r * 0.9, 0.05]},
             {"name": "Wheel Colliders", "children": wheels},

@@ -209,7 +209,9 @@ def lanes():
             jx, jz = (li, j) if axis == "NS" else (j, li)
             if (jx, jz) in light_names:
                 f["lightGroup"] = light_names[(jx, jz)]
-                f["lightDirection"] = 0 if axis == "NS" else 1
+                # The signal heads' order: northbound, westbound, southbound, eastbound.
+                f["lightDirection"] = {("NS", 1): 0, ("EW", -1): 1, ("NS", -1): 2,
+                                       ("EW", 1): 3}[(axis, d)]
         if kind == "mid":
             f["speedLimit"] = 11
         children.append({"name": names[i], "position": p["pos"],
@@ -220,11 +222,14 @@ def lanes():
 def light_groups():
     out = []
     for k, (jx, jz) in enumerate(LIGHT_JUNCTIONS):
+        # Four approaches in turn, 10 s green and 2 s amber each: the same 48 s cycle the
+        # signal heads (Props/TrafficLight) show, both counted from the scene's start.
         out.append({"name": f"Junction{jx}{jz}", "position": [ROADS[jx], 0, ROADS[jz]],
                     "components": [{"type": "TrafficLightGroup",
-                                    "fields": {"directions": 2, "greenTime": 12,
-                                               "yellowTime": 3, "allRedTime": 1.5,
-                                               "offset": 4.0 * k}}]})
+                                    "fields": {"directions": 4, "greenTime": 10,
+                                               "yellowTime": 2, "allRedTime": 0,
+                                               "offset": 0}}],
+                    "children": [{"name": "Signals", "template": "Props/TrafficLight"}]})
     return {"name": "TrafficLights", "children": out}
 
 
