@@ -95,6 +95,7 @@ std::string MissionAutopilot::status() const {
     if (GameObject* v = vehicle_.get())
         s += ", " + v->name + " at " + at(v->transform()->position());
     if (hasLeg_) s += ", heading for " + at(goal_);
+    if (!blockedBy_.empty()) s += ", waiting for " + blockedBy_ + " ahead";
     return s;
 }
 
@@ -177,6 +178,7 @@ KestroInputs MissionAutopilot::Guarded(KestroCarController& car, KestroInputs in
             if (c && !mine) {
                 const std::string& tag = c->gameObject()->tag;
                 blocked = tag == "TrafficCar" || tag == "Pedestrain" || tag == "FemalePedestrain";
+                if (blocked) blockedBy_ = c->gameObject()->name;
                 break;
             }
             const float step = hit.distance + 0.05f;
@@ -189,6 +191,8 @@ KestroInputs MissionAutopilot::Guarded(KestroCarController& car, KestroInputs in
     if (blocked) {
         in.gas = 0;
         in.brake = 1;
+    } else {
+        blockedBy_.clear();
     }
     return in;
 }

@@ -50,6 +50,7 @@ private:
     Vector3 goal_;             // where the current leg ends
     bool hasLeg_ = false;
     int couplingTries_ = 0;
+    mutable std::string blockedBy_;  // what the last frame braked for
 };
 
 }  // namespace quill
