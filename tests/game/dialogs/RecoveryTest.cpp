@@ -1,0 +1,139 @@
+// Time over, repair and drowned dialogs: the freeze, the rewarded way back, "Restart" and
+// "GoToMenu".
+#include "DialogScene.h"
+
+namespace quill::test::dialogs {
+namespace {
+
+using Recovery = DialogScene;
+
+TEST_F(Recovery, TimeOverAVideoGivesExactly0210AtNormalSpeed) {
+    TimeOverDialog* dialog = BuildTimeOver();
+    StartWithAMission();
+    RunFor(3.1);  // the mission's own countdown has started
+    ASSERT_TRUE(controller->isTimeStart);
+    controller->SetTime(0, 2);
+    ASSERT_TRUE(RunUntil([&] { return timeOverDialog->activeSelf(); }, 5));
+    EXPECT_FALSE(controller->isTimeStart);
+    RunFor(0.25);
+    EXPECT_EQ(Time::timeScale, 1) << "the panel scales in first";
+    Frames(2);
+    EXPECT_FLOAT_EQ(Time::timeScale, 0.001f);
+    EXPECT_EQ(dialog->backGroundRectTrans->transform()->localScale(), Vector3(1, 1, 1));
+
+    dialog->Buttons("WatchAd");  // nothing loaded
+    EXPECT_TRUE(timeOverDialog->activeSelf());
+    EXPECT_FLOAT_EQ(Time::timeScale, 0.001f) << "still frozen after a failed video";
+    VideoReady();
+    dialog->Buttons("WatchAd");
+    VideoWatched();
+    EXPECT_FALSE(timeOverDialog->activeSelf());
+    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_TRUE(controller->isTimeStart);
+    Frames(1);
+    EXPECT_EQ(timerText->text, "02:10");
+    EXPECT_EQ(timerText->color, Color::white());
+    RunFor(1);
+    EXPECT_EQ(timerText->text, "02:09") << "the clock runs again";
+}
+
+TEST_F(Recovery, TimeOverRestartReplaysTheMissionWithTheFlagsCleared) {
+    TimeOverDialog* dialog = BuildTimeOver();
+    GameManager& gm = GameManager::Instance();
+    StartWithAMission();
+    gm.missionNumber = 4;
+    gm.isTrailerAttach = true;
+    gm.isMissionDone = true;
+    timeOverDialog->SetActive(true);
+    RunFor(0.3);
+    dialog->Buttons("Restart");
+    EXPECT_EQ(Time::timeScale, 1);
+    Frames(1);
+    EXPECT_TRUE(Reloaded());
+    EXPECT_EQ(gm.missionNumber, 4) << "the same mission again";
+    EXPECT_FALSE(gm.isTrailerAttach);
+    EXPECT_FALSE(gm.isMissionDone);
+}
+
+TEST_F(Recovery, TimeOverGoToMenuKeepsTheSession) {
+    TimeOverDialog* dialog = BuildTimeOver();
+    StartWithAMission();
+    GameManager::Instance().isTrailerAttach = true;
+    timeOverDialog->SetActive(true);
+    RunFor(0.3);
+    dialog->Buttons("GoToMenu");
+    EXPECT_EQ(Time::timeScale, 1);
+    RealSeconds(1);
+    EXPECT_EQ(ActiveScene(), "garage_scene");
+    EXPECT_TRUE(GameManager::Instance().isTrailerAttach);
+}
+
+TEST_F(Recovery, AButtonBeforeTheFreezeCallsItOff) {
+    TimeOverDialog* dialog = BuildTimeOver();
+    StartWithAMission();
+    timeOverDialog->SetActive(true);
+    Frames(2);
+    VideoReady();
+    dialog->Buttons("WatchAd");
+    VideoWatched();
+    RunFor(0.5);
+    EXPECT_EQ(Time::timeScale, 1) << "no freeze after play resumed";
+}
+
+TEST_F(Recovery, ARepairByVideoLeavesTheBarFullThroughLaterHits) {
+    auto* dialog = BuildFailureDialog<RepairDialog>(Child(scene, "RepairDialog", false));
+    controller->repairDialog = dialog->gameObject();
+    Image* bar = Child(scene, "HealthBar")->AddComponent<Image>();
+    controller->healthBar = bar;
+    controller->vehicleHealth = -0.1f;
+    bar->SetFillAmount(controller->vehicleHealth);
+    StartWithAMission();
+    controller->repairDialog->SetActive(true);
+    RunFor(0.3);
+    EXPECT_FLOAT_EQ(Time::timeScale, 0.001f);
+    VideoReady();
+    dialog->Buttons("WatchAd");
+    EXPECT_TRUE(dialog->gameObject()->activeSelf()) << "not before the reward";
+    VideoWatched();
+    EXPECT_FALSE(dialog->gameObject()->activeSelf());
+    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_EQ(controller->vehicleHealth, 100);
+    EXPECT_EQ(bar->fillAmount(), 1);
+    // What the damage logic does on each traffic hit: take 0.3 and show the rest on the bar.
+    for (int hit = 1; hit <= 10; ++hit) {
+        controller->vehicleHealth -= 0.3f;
+        bar->SetFillAmount(controller->vehicleHealth);
+        EXPECT_EQ(bar->fillAmount(), 1) << "hit " << hit;
+    }
+}
+
+TEST_F(Recovery, ARescueFromWaterPutsTheVehicleOnTheFirstSpawnPoint) {
+    auto* dialog = BuildFailureDialog<DrownedDialog>(Child(scene, "DrownedDialog", false));
+    controller->drownedDialog = dialog->gameObject();
+    auto* follow = kestroCam->AddComponent<KestroCamera>();
+    AddMission({});
+    NMissionController* second = AddMission({.cars = 3});
+    GameManager::Instance().missionNumber = 1;
+    GameObject* truck = GameObject::Create("Truck");
+    truck->AddComponent<Rigidbody>();
+    auto* vehicle = truck->AddComponent<KestroCarController>();
+    StartScene();
+    Frames(2);
+    follow->SetTarget(truck);
+    truck->transform()->SetPosition({300, -4, 300});  // sunk
+    controller->drownedDialog->SetActive(true);
+    RunFor(0.3);
+    EXPECT_FLOAT_EQ(Time::timeScale, 0.001f);
+    VideoReady();
+    dialog->Buttons("WatchAd");
+    VideoWatched();
+    Transform* spawn = second->carSpawnPositions[0].get();
+    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_FALSE(dialog->gameObject()->activeSelf());
+    EXPECT_LT(Vector3::Distance(truck->transform()->position(), spawn->position()), 1e-4f);
+    EXPECT_LT(Quaternion::Angle(truck->transform()->rotation(), spawn->rotation()), 0.01f);
+    EXPECT_LT(vehicle->rigidbody()->velocity().magnitude(), 1e-4f);
+}
+
+}  // namespace
+}  // namespace quill::test::dialogs
