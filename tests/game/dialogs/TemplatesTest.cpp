@@ -84,8 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
         TemplateCase{"Dialogs/MissionFailedDialog", "MissionFailedDialog", {"GoToMenu", "Restart"}},
         TemplateCase{"Dialogs/RepairDialog", "RepairDialog", {"GoToMenu", "Restart", "WatchAd"}},
         TemplateCase{"Dialogs/DrownedDialog", "DrownedDialog", {"GoToMenu", "Restart", "WatchAd"}},
-        TemplateCase{
-            "Dialogs/GamePausedDialog", "GamePausedDialog", {"Resume", "Restart", "GoToMenu"}},
+        // The menu's settings dialog is not a template yet: the pause dialog waits for it.
+        TemplateCase{"Dialogs/GamePausedDialog",
+                     "GamePausedDialog",
+                     {"Resume", "Restart", "GoToMenu"},
+                     {"settingsDialog"}},
         TemplateCase{"Dialogs/FuelDialog",
                      "FuelDialogScript",
                      {"Open", "Plus", "Minus", "Fill", "Cancel", "FreeCash"}},
