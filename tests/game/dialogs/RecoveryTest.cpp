@@ -137,3 +137,41 @@ TEST_F(Recovery, ARescueFromWaterPutsTheVehicleOnTheFirstSpawnPoint) {
 
 }  // namespace
 }  // namespace quill::test::dialogs
+
+namespace quill::test::dialogs {
+namespace {
+
+// Over the simulated ad network, which keeps real time: the video loads, plays and pays while
+// the time-over dialog holds the game at a thousandth of its speed.
+TEST_F(Recovery, TimeOverFrozenStillGetsItsVideoOverTheNetwork) {
+    SimulatedAdNetworkSettings settings;
+    settings.fillRate = 1;
+    settings.latency = 0.5;
+    settings.playTime = 2;
+    auto network = std::make_shared<SimulatedAdNetwork>(settings);
+    MediationService::Install(network);
+    VornixMax::InitializeAds();  // the wrapper listens to the network and loads its units
+    TimeOverDialog* dialog = BuildTimeOver();
+    StartWithAMission();
+    for (bool reward : {false, true}) {
+        SCOPED_TRACE(reward ? "watched" : "closed early");
+        SimulatedAdNetwork::ScriptAll({true, reward, 0.5});
+        timeOverDialog->SetActive(true);
+        RunFor(0.3);
+        ASSERT_FLOAT_EQ(Time::timeScale, 0.001f);
+        RealSeconds(1);
+        ASSERT_TRUE(VornixMax::IsRewardedAdReady());
+        dialog->Buttons("WatchAd");
+        Frames(1);
+        EXPECT_TRUE(network->isShowing());
+        for (int frame = 0; frame < 300 && network->isShowing(); ++frame) Frames(1);
+        EXPECT_FALSE(network->isShowing());
+        EXPECT_EQ(timeOverDialog->activeSelf(), !reward);
+        EXPECT_EQ(Time::timeScale, reward ? 1 : 0.001f);
+    }
+    Frames(1);
+    EXPECT_EQ(timerText->text, "02:10") << "the countdown starts again from the video's end";
+}
+
+}  // namespace
+}  // namespace quill::test::dialogs
