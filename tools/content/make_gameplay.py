@@ -11,6 +11,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
+import missions  # noqa: E402
+import rig  # noqa: E402
 import world  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -25,7 +27,8 @@ MATERIALS = {
 def write_materials():
     folder = os.path.join(ROOT, "content", "resources", "Materials")
     os.makedirs(folder, exist_ok=True)
-    for name, color in MATERIALS.items():
+    mats = dict(MATERIALS, **missions.MATERIALS, **rig.MATERIALS)
+    for name, color in mats.items():
         path = os.path.join(folder, name + ".json")
         with open(path, "w") as f:
             json.dump({"color": color}, f)
@@ -33,13 +36,10 @@ def write_materials():
 
 
 def scene_objects():
-    objs = world.all_objects()
-    try:
-        import missions  # noqa: E402
-        objs += missions.objects()
-    except ImportError:
-        pass
-    return objs
+    holders = missions.holders()
+    paths = ["Missions/" + h["name"] for h in holders]
+    return (world.all_objects() + rig.objects(paths) +
+            [{"name": "Missions", "children": holders}])
 
 
 def main():

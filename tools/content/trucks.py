@@ -67,6 +67,8 @@ def truck(n, mass, torque, maxspeed, brake, hb, colour):
                 "handbrakeTorque": hb, "maxSteerAngle": 30, "highSpeedSteerAngle": 8,
                 "highSpeedSteerAngleAtSpeed": 80, "antiRollFrontHorizontal": 20000,
                 "antiRollRearHorizontal": 20000, "COM": f"{name}/COM"}},
+            # Pedestrian and traffic hits wear down the mission's vehicle health.
+            {"type": "CollisionController"},
         ],
         "children": [
             box("Chassis", [2.4, 0.5, 7.6], [0, 0.95, 0.4], colour),

@@ -1,10 +1,13 @@
 #include "game/ads/ConfigManager.h"
 
+#include <stdexcept>
+
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/scene/World.h"
 #include "kit/ads/VornixMax.h"
 #include "kit/analytics/NumberText.h"
+#include "kit/analytics/VornixManager.h"
 
 namespace quill {
 
@@ -30,6 +33,33 @@ void ConfigManager::Awake() {
         ConfigManager* gateway = _instance.get();
         return gateway && gateway->StaticInterTest;
     });
+    // The kit's fetch completion writes the remote switches here, field by field.
+    VornixManager::SetSwitchSink([](const std::string& field, const VornixManager::SwitchValue& v) {
+        ConfigManager* gateway = _instance.get();
+        if (!gateway) return false;
+        gateway->SetRemoteSwitch(field, v);
+        return true;
+    });
+}
+
+void ConfigManager::SetRemoteSwitch(const std::string& field, const VornixManager::SwitchValue& v) {
+    if (field == "TimeToShowInter") {
+        TimeToShowInter = std::get<float>(v);
+        return;
+    }
+    bool* target = field == "ShowAdLoadingPanel"    ? &ShowAdLoadingPanel
+                   : field == "ShowFirstInter"      ? &ShowFirstInter
+                   : field == "ShowAdOnPause"       ? &ShowAdOnPause
+                   : field == "ShowSecondInter"     ? &ShowSecondInter
+                   : field == "ShowLeftRightBanner" ? &ShowLeftRightBanner
+                   : field == "ShowNewRvButton"     ? &ShowNewRvButton
+                   : field == "StaticInterTest"     ? &StaticInterTest
+                   : field == "ShowAdOnExit"        ? &ShowAdOnExit
+                   : field == "HideBanner"          ? &HideBanner
+                                                    : nullptr;
+    if (!target)
+        throw std::invalid_argument("ConfigManager has no remote switch \"" + field + "\"");
+    *target = std::get<bool>(v);
 }
 
 void ConfigManager::Update() {

@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "kit/ads/AdCallback.h"
+#include "kit/analytics/VornixManager.h"
 
 namespace quill {
 
@@ -56,6 +57,9 @@ public:
     void GoToNextLevel(const std::string& status, const std::string& argString, int argInt);
     void EarnReward();
     void Init();
+    // One remote switch as the kit's fetch completion hands it over (installed as the kit's
+    // switch sink when this gateway becomes the instance). Throws for a name it does not hold.
+    void SetRemoteSwitch(const std::string& field, const VornixManager::SwitchValue& value);
 
     // The platform's focus message: the counter does not run while the app is in the
     // background.

@@ -52,6 +52,8 @@ private:
     std::vector<Vector3> route_;
     Options options_;
     size_t next_ = 0;
+    bool started_ = false;
+    Vector3 from_;  // where the first leg began
     bool arrived_ = false;
     float stuckFor_ = 0;
     float unstickFor_ = 0;

@@ -1,0 +1,155 @@
+"""The gameplay scene's own machinery: the controller and everything it points at (camera
+rigs, on-screen controls, the HUD with the countdown and health bar, the traffic spawner, the
+checkpoint marker, the holder for spawned objects), and the scene loader.
+
+Optional modules written by other parts of the game add their objects and say where the
+controller's fields point: dialogs.py (the in-game dialogs), challenges.py (the challenge
+holders), life.py (pedestrians, animals, guidance, the end cinematic).
+"""
+
+import importlib
+
+
+def optional(name):
+    try:
+        return importlib.import_module(name)
+    except ImportError:
+        return None
+
+
+def rect(anchor_min, anchor_max, pos, size, pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "fields": {"anchorMin": list(anchor_min),
+                                                "anchorMax": list(anchor_max),
+                                                "pivot": list(pivot),
+                                                "anchoredPosition": list(pos),
+                                                "sizeDelta": list(size)}}
+
+
+def ui(name, rect_c, components, children=None, active=True):
+    o = {"name": name, "layer": 5, "components": [rect_c] + components}
+    if children:
+        o["children"] = children
+    if not active:
+        o["active"] = False
+    return o
+
+
+def hud():
+    top = ((0.5, 1), (0.5, 1))
+    return {"name": "HUD", "layer": 5,
+            "components": [{"type": "RectTransform"},
+                           {"type": "Canvas", "fields": {"sortingOrder": 2,
+                                                         "referenceResolution": [1280, 720]}}],
+            "children": [
+                ui("TimerPanel", rect(*top, (0, -40), (200, 60)),
+                   [{"type": "Image", "fields": {"color": [0, 0, 0, 0.45]}}]),
+                ui("Timer", rect(*top, (0, -40), (200, 60)),
+                   [{"type": "Text", "fields": {"text": "00:00", "fontSize": 40,
+                                                "alignment": "MiddleCenter"}}]),
+                ui("HealthBar", rect((0, 1), (0, 1), (170, -40), (260, 26)),
+                   [{"type": "Image", "fields": {"color": [0, 0, 0, 0.45]}}],
+                   [ui("Fill", rect((0, 0), (1, 1), (0, 0), (-6, -6)),
+                       [{"type": "Image", "fields": {"color": [0.2, 0.85, 0.3, 1],
+                                                     "type": "Filled",
+                                                     "fillMethod": "Horizontal",
+                                                     "fillAmount": 1}}])]),
+                ui("ParkingProgress", rect((0.5, 0.5), (0.5, 0.5), (0, 120), (140, 140)),
+                   [{"type": "Image", "fields": {"color": [1, 0.85, 0.1, 0.9], "type": "Filled",
+                                                 "fillMethod": "Radial360", "fillAmount": 0}}],
+                   active=False),
+            ]}
+
+
+def placeholder(name):
+    return {"name": name, "active": False}
+
+
+def objects(mission_paths):
+    dialogs = optional("dialogs")
+    challenges = optional("challenges")
+    life = optional("life")
+
+    fields = {
+        "missions": mission_paths,
+        "challengeMissions": challenges.holder_paths() if challenges else [],
+        "transpotationMissionHolder": "TransportationProps",
+        "mssionCompleteCinimatic": life.cinematic_path() if life else "MissionCompleteCinematic",
+        "kestroCam": "KestroCamera",
+        "heliCam": "HeliCamera",
+        "kestroControls": "KestroControls",
+        "heliControls": "HeliControls",
+        "trafficSpawner": "TrafficSpawner",
+        "dataHolder": "DataHolder",
+        "mission_time_text": "HUD/Timer",
+        "healthBar": "HUD/HealthBar/Fill",
+        "beepAudioSource": "GameController/Beep",
+        "audioSource": "GameController/Voices",
+        "checkPoint": "CheckPoint",
+    }
+    dialog_paths = dialogs.controller_fields() if dialogs else {
+        "missionCompleteDialog": "Dialogs/MissionCompleteDialog",
+        "timeOverDialog": "Dialogs/TimeOverDialog",
+        "repairDialog": "Dialogs/RepairDialog",
+        "drownedDialog": "Dialogs/DrownedDialog",
+    }
+    fields.update(dialog_paths)
+
+    out = [
+        {"name": "SceneLoader", "template": "Loading/SceneLoader"},
+        {"name": "GameController",
+         "components": [{"type": "NGameController", "fields": fields}],
+         "children": [
+             {"name": "Beep", "components": [{"type": "AudioSource",
+                                              "fields": {"clip": "beep", "loop": True}}]},
+             {"name": "Voices", "components": [{"type": "AudioSource", "fields": {}}]}]},
+        {"name": "KestroCamera", "template": "Vehicles/KestroCamera", "tag": "MainCamera",
+         "position": [0, 8, -20]},
+        {"name": "HeliCamera", "active": False, "position": [0, 20, -20],
+         "components": [{"type": "Camera", "fields": {"farClipPlane": 1500}},
+                        {"type": "DroneCamera", "fields": {}}]},
+        {"name": "KestroControls", "template": "Vehicles/KestroControls"},
+        {"name": "TrafficSpawner", "active": False,
+         "components": [{"type": "TrafficSpawner",
+                         "fields": {"carTemplates": [{"template": f"Traffic/TrafficCar{i}"}
+                                                     for i in (1, 2, 3)],
+                                    "maxCars": 14, "spawnRadius": 220,
+                                    "minSpawnDistance": 60, "despawnRadius": 260,
+                                    "seed": 7}}]},
+        {"name": "DataHolder"},
+        {"name": "TransportationProps", "children": []},
+        {"name": "CheckPoint", "tag": "CheckPoint", "active": False,
+         "components": [{"type": "BoxCollider", "fields": {"size": [8, 4, 8],
+                                                           "center": [0, 2, 0],
+                                                           "isTrigger": True}}],
+         "children": [{"name": "Beacon", "position": [0, 2, 0], "scale": [1.2, 4, 1.2],
+                       "components": [{"type": "MeshFilter", "fields": {"mesh": "Cylinder"}},
+                                      {"type": "MeshRenderer",
+                                       "fields": {"materials": ["CheckPointBeacon"]}}]}]},
+        hud(),
+    ]
+    out.append(optional_heli_controls())
+    if dialogs:
+        out += dialogs.objects()
+    else:
+        out.append({"name": "Dialogs", "children": [placeholder(p.split("/")[-1])
+                                                    for p in dialog_paths.values()]})
+    if challenges:
+        out += challenges.objects()
+    if life:
+        out += life.objects()
+    else:
+        out.append({"name": "MissionCompleteCinematic", "active": False,
+                    "components": [{"type": "Camera", "fields": {"farClipPlane": 1500}}]})
+    return out
+
+
+def optional_heli_controls():
+    import os
+    here = os.path.dirname(__file__)
+    res = os.path.join(here, "..", "..", "content", "resources", "Controls", "HeliControls.json")
+    if os.path.exists(res):
+        return {"name": "HeliControls", "template": "Controls/HeliControls", "active": False}
+    return {"name": "HeliControls", "active": False}
+
+
+MATERIALS = {"CheckPointBeacon": [0.2, 0.6, 1.0, 0.6]}
