@@ -1,12 +1,7 @@
 #!/usr/bin/env python3
 """The in-game dialogs: their templates under content/resources/Dialogs/ (written by running
-this file) and objects(), the gameplay scene's "Dialogs" root that instantiates them.
-
-NGameController's dialog fields point at:
-  missionCompleteDialog  "Dialogs/MissionCompleteDialog"
-  timeOverDialog         "Dialogs/TimeOverDialog"
-  repairDialog           "Dialogs/RepairDialog"
-  drownedDialog          "Dialogs/DrownedDialog"
+this file), objects(), the gameplay scene's "Dialogs" root that instantiates them, and
+controller_fields(), where NGameController's dialog fields point.
 """
 
 import copy
@@ -107,9 +102,10 @@ def mission_complete():
               "nativeAdObject": p + "NativeAd", "nextButton": p + "Next",
               "resetButton": p + "Reset", "rvButtonOld": p + "RvButtonOld",
               "rvButtonNew": p + "RvButtonNew"}
-    # The store review component (InAppReview, disabled) goes on this object once it exists.
+    # The store review, disabled: the dialog enables it after missions 1, 11 and 21.
     return dialog(me, c, fields, [panel(kids, 1, (700, 520))],
-                  extra=[{"type": "CanvasGroup", "fields": {"alpha": 0}}])
+                  extra=[{"type": "CanvasGroup", "fields": {"alpha": 0}},
+                         {"type": "InAppReview", "enabled": False}])
 
 
 def game_paused():
@@ -222,6 +218,14 @@ def pause_button_in(parent):
         {"target": parent + "/GamePausedDialog", "component": "GamePausedDialog",
          "method": "Buttons", "arg": "Pause"}]
     return obj
+
+
+def controller_fields():
+    """Where NGameController's dialog fields point in the gameplay scene."""
+    return {"missionCompleteDialog": "Dialogs/MissionCompleteDialog",
+            "timeOverDialog": "Dialogs/TimeOverDialog",
+            "repairDialog": "Dialogs/RepairDialog",
+            "drownedDialog": "Dialogs/DrownedDialog"}
 
 
 def objects():

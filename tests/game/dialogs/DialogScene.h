@@ -26,6 +26,7 @@
 #include "game/dialogs/RepairDialog.h"
 #include "game/dialogs/RewardedVideoCoin.h"
 #include "game/dialogs/TimeOverDialog.h"
+#include "game/social/InAppReview.h"
 #include "kit/ads/IAdEventReporter.h"
 #include "kit/ads/VornixMax.h"
 #include "packages/sceneloader/SceneLoader.h"
@@ -132,6 +133,7 @@ protected:
         d->rvButtonOld = MakeButton(go, "RvOld")->gameObject();
         d->rvButtonNew = MakeButton(go, "RvNew")->gameObject();
         d->rvButtonNew->SetActive(false);
+        go->AddComponent<InAppReview>()->SetEnabled(false);  // as the scene holds it
         return d;
     }
     template <class T>

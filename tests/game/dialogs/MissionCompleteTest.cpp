@@ -202,14 +202,23 @@ INSTANTIATE_TEST_SUITE_P(Levels, ChallengeWin,
                                            ChallengeCase{4, 5, false}));
 
 TEST_F(MissionComplete, TheReviewIsAskedAfterMissions1And11And21Only) {
+    auto* review = missionCompleteDialog->GetComponent<InAppReview>();
     for (int won : {0, 1, 2, 10, 11, 20, 21}) {
         SCOPED_TRACE(won);
-        lines.clear();
         missionCompleteDialog->SetActive(false);
+        review->SetEnabled(false);
         Win("Bike", won);
-        EXPECT_EQ(Logged("MissionCompletedDialog: no InAppReview on 'MissionCompleteDialog'"),
-                  won == 1 || won == 11 || won == 21);
+        EXPECT_EQ(review->enabled(), won == 1 || won == 11 || won == 21);
     }
+}
+
+TEST_F(MissionComplete, AMissingReviewComponentIsReportedAndTheWinGoesOn) {
+    Destroy(missionCompleteDialog->GetComponent<InAppReview>());
+    Frames(1);
+    Win("Sports", 1);
+    EXPECT_TRUE(Logged("MissionCompletedDialog: no InAppReview on 'MissionCompleteDialog'"));
+    EXPECT_EQ(Coins(), 250);
+    EXPECT_EQ(GameManager::Instance().missionNumber, 2);
 }
 
 TEST_F(MissionComplete, NextStartsTheFollowingMissionInPlaceOnce) {
