@@ -108,14 +108,38 @@ def mission_complete():
                          {"type": "InAppReview", "enabled": False}])
 
 
+def settings(parent):
+    """The control settings over the pause panel (the menu's SettingsDialog)."""
+    me = parent + "/SettingsDialog"
+    c = "SettingsDialog"
+    kinds = [("Steering", "STEERING", -186), ("Buttons", "BUTTONS", 12),
+             ("Accelerometer", "TILT", 186)]
+    kids = [text("Title", "CONTROLS", (0, 130), font=40),
+            {"name": "HighLighter", "layer": UI, "components": [
+                rect((12, 0), (170, 150)),
+                {"type": "Image", "fields": {"color": [1, 0.85, 0.1, 0.35]}}]}]
+    kids += [button(name, label, (x, 0), me, c, name, BLUE, (150, 130)) for name, label, x in kinds]
+    kids.append(button("Ok", "OK", (0, -130), me, c, "Ok", GREEN))
+    return {"name": "SettingsDialog", "layer": UI, "active": False,
+            "components": [rect((0, 0), (640, 420)),
+                           {"type": "Image", "fields": {"color": PANEL}},
+                           {"type": c, "fields": {
+                               "backGroundRectTrans": me,
+                               "highLighter": me + "/HighLighter",
+                               "controllersPosition": [me + "/" + k[0] for k in kinds]}}],
+            "children": kids}
+
+
 def game_paused():
     me, c = "GamePausedDialog", "GamePausedDialog"
     kids = [text("Title", "PAUSED", (0, 150), font=44),
-            button("Resume", "RESUME", (0, 40), me, c, "Resume", GREEN, (320, 80)),
-            button("Restart", "RESTART", (-130, -120), me, c, "Restart", BLUE),
-            button("GoToMenu", "MENU", (130, -120), me, c, "GoToMenu", RED)]
-    # "Settings" and `settingsDialog` wait for the menu's settings dialog.
-    return dialog(me, c, {"backGroundRectTrans": me + "/Panel"}, [panel(kids, 0.3)], order=600)
+            button("Resume", "RESUME", (0, 50), me, c, "Resume", GREEN, (320, 80)),
+            button("Settings", "SETTINGS", (0, -40), me, c, "Settings", BLUE, (320, 70)),
+            button("Restart", "RESTART", (-130, -140), me, c, "Restart", BLUE),
+            button("GoToMenu", "MENU", (130, -140), me, c, "GoToMenu", RED)]
+    return dialog(me, c, {"backGroundRectTrans": me + "/Panel",
+                          "settingsDialog": me + "/SettingsDialog"},
+                  [panel(kids, 0.3), settings(me)], order=600)
 
 
 def objective():

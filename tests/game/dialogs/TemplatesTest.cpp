@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
@@ -13,6 +14,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/ads/ConfigManager.h"
 #include "game/dialogs/FuelDialogScript.h"
 #include "game/dialogs/GamePausedDialog.h"
 #include "game/dialogs/MissionCompletedDialog.h"
@@ -41,6 +43,7 @@ protected:
         Resources::Clear();
         PlayerPrefs::DeleteAll();
         Time::timeScale = 1;
+        AudioListener::volume = 1;
     }
 };
 
@@ -84,11 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
         TemplateCase{"Dialogs/MissionFailedDialog", "MissionFailedDialog", {"GoToMenu", "Restart"}},
         TemplateCase{"Dialogs/RepairDialog", "RepairDialog", {"GoToMenu", "Restart", "WatchAd"}},
         TemplateCase{"Dialogs/DrownedDialog", "DrownedDialog", {"GoToMenu", "Restart", "WatchAd"}},
-        // The menu's settings dialog is not a template yet: the pause dialog waits for it.
         TemplateCase{"Dialogs/GamePausedDialog",
                      "GamePausedDialog",
-                     {"Resume", "Restart", "GoToMenu"},
-                     {"settingsDialog"}},
+                     {"Resume", "Settings", "Restart", "GoToMenu"}},
         TemplateCase{"Dialogs/FuelDialog",
                      "FuelDialogScript",
                      {"Open", "Plus", "Minus", "Fill", "Cancel", "FreeCash"}},
@@ -121,6 +122,24 @@ TEST_F(TemplateClicks, TheFuelButtonOpensThePanelAndItsButtonsBuy) {
     press("FuelPanel/Fill");
     EXPECT_FALSE(panel->gameObject()->activeSelf());
     EXPECT_EQ(PlayerPrefs::GetInt("PlayerEarning"), 100);
+}
+
+TEST_F(TemplateClicks, ThePauseDialogsSettingsOpenOverItAndOkClosesThem) {
+    auto* gateway = GameObject::Create("AdGateway")->AddComponent<ConfigManager>();
+    gateway->ShowAdOnPause = false;
+    GameObject* go = Instantiate(Resources::Load("Dialogs/GamePausedDialog"));
+    go->SetActive(true);
+    auto press = [&](const std::string& path) {
+        Transform* t = go->transform()->Find(path);
+        ASSERT_NE(t, nullptr) << path;
+        t->gameObject()->GetComponent<Button>()->Press();
+    };
+    GameObject* settings = go->transform()->Find("SettingsDialog")->gameObject();
+    press("Panel/Settings");
+    EXPECT_TRUE(settings->activeSelf());
+    press("SettingsDialog/Ok");
+    EXPECT_FALSE(settings->activeSelf());
+    EXPECT_TRUE(go->activeSelf());
 }
 
 TEST_F(TemplateClicks, TheMissionCompleteDialogStartsTransparentWithTheOldRewardedButton) {
