@@ -12,6 +12,7 @@
 
 #include "../mission/coreScene.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/physics/Collision.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Button.h"
@@ -26,6 +27,7 @@
 #include "game/dialogs/RepairDialog.h"
 #include "game/dialogs/RewardedVideoCoin.h"
 #include "game/dialogs/TimeOverDialog.h"
+#include "game/mission/CollisionController.h"
 #include "game/social/InAppReview.h"
 #include "kit/ads/IAdEventReporter.h"
 #include "kit/ads/VornixMax.h"

@@ -85,10 +85,22 @@ TEST_F(Recovery, ARepairByVideoLeavesTheBarFullThroughLaterHits) {
     controller->repairDialog = dialog->gameObject();
     Image* bar = Child(scene, "HealthBar")->AddComponent<Image>();
     controller->healthBar = bar;
-    controller->vehicleHealth = -0.1f;
-    bar->SetFillAmount(controller->vehicleHealth);
+    GameObject* truck = GameObject::Create("Truck");
+    auto* body = truck->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    auto* damage = truck->AddComponent<CollisionController>();
+    GameObject* traffic = GameObject::Create("TrafficCar");
+    traffic->tag = "TrafficCar";
     StartWithAMission();
-    controller->repairDialog->SetActive(true);
+    ASSERT_EQ(controller->vehicleHealth, 1) << "the damage logic's full health";
+    auto hit = [&] {
+        body->SetVelocity({0, 0, 12});  // faster than the harmless 10
+        Collision c;
+        c.gameObject = traffic;
+        damage->OnCollisionEnter(c);
+    };
+    for (int i = 0; i < 4; ++i) hit();
+    ASSERT_TRUE(dialog->gameObject()->activeSelf()) << "the fourth traffic hit wrecks it";
     RunFor(0.3);
     EXPECT_FLOAT_EQ(Time::timeScale, 0.001f);
     VideoReady();
@@ -99,12 +111,12 @@ TEST_F(Recovery, ARepairByVideoLeavesTheBarFullThroughLaterHits) {
     EXPECT_EQ(Time::timeScale, 1);
     EXPECT_EQ(controller->vehicleHealth, 100);
     EXPECT_EQ(bar->fillAmount(), 1);
-    // What the damage logic does on each traffic hit: take 0.3 and show the rest on the bar.
-    for (int hit = 1; hit <= 10; ++hit) {
-        controller->vehicleHealth -= 0.3f;
-        bar->SetFillAmount(controller->vehicleHealth);
-        EXPECT_EQ(bar->fillAmount(), 1) << "hit " << hit;
+    for (int i = 1; i <= 10; ++i) {
+        hit();
+        EXPECT_EQ(bar->fillAmount(), 1) << "hit " << i;
     }
+    EXPECT_FALSE(dialog->gameObject()->activeSelf());
+    EXPECT_NEAR(controller->vehicleHealth, 97, 1e-3);
 }
 
 TEST_F(Recovery, ARescueFromWaterPutsTheVehicleOnTheFirstSpawnPoint) {
