@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/scene/SceneManager.h"
 #include "game/ads/ConfigManager.h"
+#include "game/mission/NGameController.h"
 #include "kit/ads/VornixMax.h"
 #include "packages/sceneloader/SceneLoader.h"
 
@@ -47,6 +48,14 @@ bool DialogActions::ShowAdOnPause() {
 bool DialogActions::ShowNewRvButton() {
     ConfigManager* gateway = Gateway("ShowNewRvButton");
     return gateway && gateway->ShowNewRvButton;
+}
+
+NGameController& DialogActions::Controller(const Component& owner) {
+    NGameController* controller = NGameController::Instance.get();
+    if (!controller)
+        throw std::invalid_argument(owner.typeName() + " on '" + owner.name() +
+                                    "': no NGameController in the scene");
+    return *controller;
 }
 
 bool DialogActions::RewardEarned(const std::string& status) {

@@ -10,6 +10,8 @@ namespace quill {
 
 // What the in-game dialogs share: leaving for the menu, reloading the gameplay scene, the
 // gateway's interstitial and the rewarded request with its callback.
+class NGameController;
+
 class DialogActions {
 public:
     static constexpr float kFreezeScale = 0.001f;
@@ -37,6 +39,9 @@ public:
                                         " is not set");
         return *p;
     }
+
+    // The gameplay scene's controller; without one the message names the dialog and its object.
+    static NGameController& Controller(const Component& owner);
 
     // Logs the status as every rewarded callback does; true for "success" only.
     static bool RewardEarned(const std::string& status);

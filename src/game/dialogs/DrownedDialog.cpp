@@ -55,7 +55,7 @@ void DrownedDialog::RewardedCallBack(const std::string& status, const std::strin
 
 void DrownedDialog::onRewardedVideoFinished() {
     Unfreeze();
-    NGameController& controller = *NGameController::Instance;
+    NGameController& controller = DialogActions::Controller(*this);
     GameObject* holder = SetEntry(controller, controller.missions,
                                   GameManager::Instance().missionNumber, "missions");
     auto* mission = holder->GetComponent<NMissionController>();

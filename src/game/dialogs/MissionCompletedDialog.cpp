@@ -35,9 +35,12 @@ void MissionCompletedDialog::OnEnable() {
     GameManager& gm = GameManager::Instance();
     doubled_ = false;
     ++opening_;
-    youEarnedText->text = std::to_string(gm.mission_reward) + "$";
+    NGameController& controller = DialogActions::Controller(*this);
+    DialogActions::Need(*this, youEarnedText, "youEarnedText").text =
+        std::to_string(gm.mission_reward) + "$";
     CoinBalance::Add(gm.mission_reward);
-    timeText->text = NGameController::Instance->mission_time_text->text;
+    DialogActions::Need(*this, timeText, "timeText").text =
+        DialogActions::Need(controller, controller.mission_time_text, "mission_time_text").text;
     if (!PlayerPrefs::HasKey(PrefKeys::Bike) && gm.missionNumber == kDogDemoMission) {
         Show(nextButton, false);
         PlayerPrefs::SetInt(PrefKeys::DogDemo, PrefKeys::kFlagValue);
@@ -60,7 +63,7 @@ void MissionCompletedDialog::OnEnable() {
 
 void MissionCompletedDialog::CloseChallenge() {
     GameManager& gm = GameManager::Instance();
-    NGameController& controller = *NGameController::Instance;
+    NGameController& controller = DialogActions::Controller(*this);
     GameObject* holder = SetEntry(controller, controller.challengeMissions,
                                   gm.challengeMissionNumber, "challengeMissions");
     if (Component* challenge = LateBinding::On(holder, "NChallengeControl")) {
@@ -148,7 +151,8 @@ void MissionCompletedDialog::OnRewardedAdCompleted() {
     if (doubled_) return;
     doubled_ = true;
     const int reward = GameManager::Instance().mission_reward;
-    youEarnedText->text = std::to_string(2 * reward) + "$";
+    DialogActions::Need(*this, youEarnedText, "youEarnedText").text =
+        std::to_string(2 * reward) + "$";
     CoinBalance::Add(reward);
     if (GameObject* rv = VisibleRvButton())
         if (Button* button = rv->GetComponent<Button>()) button->SetInteractable(false);
@@ -161,7 +165,7 @@ void MissionCompletedDialog::DisableDialog() {
         DialogActions::ReloadScene();
         return;
     }
-    NGameController::Instance->NextMission();
+    DialogActions::Controller(*this).NextMission();
     gameObject()->SetActive(false);
 }
 

@@ -47,7 +47,7 @@ void RepairDialog::RewardedCallBack(const std::string& status, const std::string
 
 void RepairDialog::onRewardedVideoFinished() {
     Unfreeze();
-    NGameController& controller = *NGameController::Instance;
+    NGameController& controller = DialogActions::Controller(*this);
     // 100, not the 1 a fresh vehicle starts with: the repaired one takes far more hits.
     controller.vehicleHealth = 100;
     DialogActions::Need(controller, controller.healthBar, "healthBar").SetFillAmount(1);

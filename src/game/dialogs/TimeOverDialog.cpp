@@ -46,7 +46,7 @@ void TimeOverDialog::RewardedCallBack(const std::string& status, const std::stri
 
 void TimeOverDialog::onRewardedVideoFinished() {
     Unfreeze();
-    NGameController::Instance->SetTime(2, 10);
+    DialogActions::Controller(*this).SetTime(2, 10);
     gameObject()->SetActive(false);
 }
 

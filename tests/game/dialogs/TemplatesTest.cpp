@@ -2,11 +2,13 @@
 // dialog knows, the references are set, and clicks work on an instance.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
 
 #include "engine/audio/AudioListener.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
@@ -18,6 +20,7 @@
 #include "game/dialogs/FuelDialogScript.h"
 #include "game/dialogs/GamePausedDialog.h"
 #include "game/dialogs/MissionCompletedDialog.h"
+#include "game/dialogs/TimeOverDialog.h"
 
 namespace quill::test::dialogs {
 namespace {
@@ -140,6 +143,27 @@ TEST_F(TemplateClicks, ThePauseDialogsSettingsOpenOverItAndOkClosesThem) {
     press("SettingsDialog/Ok");
     EXPECT_FALSE(settings->activeSelf());
     EXPECT_TRUE(go->activeSelf());
+}
+
+TEST_F(TemplateClicks, MissingSceneReferencesAreNamedWhenADialogOpens) {
+    std::vector<std::string> errors;
+    const int capture = Debug::AddCapture([&](LogLevel level, const std::string& line) {
+        if (level == LogLevel::Error) errors.push_back(line);
+    });
+    GameObject* complete = Instantiate(Resources::Load("Dialogs/MissionCompleteDialog"));
+    complete->SetActive(true);  // a scene without the gameplay controller
+    GameObject* timeOver = Instantiate(Resources::Load("Dialogs/TimeOverDialog"));
+    timeOver->GetComponent<TimeOverDialog>()->backGroundRectTrans = nullptr;
+    timeOver->SetActive(true);
+    Debug::RemoveCapture(capture);
+    auto has = [&](const std::string& part) {
+        return std::any_of(errors.begin(), errors.end(),
+                           [&](const std::string& e) { return e.find(part) != e.npos; });
+    };
+    EXPECT_TRUE(
+        has("MissionCompletedDialog on 'MissionCompleteDialog(Clone)': no NGameController"));
+    EXPECT_TRUE(has("TimeOverDialog on 'TimeOverDialog(Clone)': backGroundRectTrans is not set"));
+    EXPECT_EQ(PlayerPrefs::GetInt("PlayerEarning"), 0) << "nothing paid without the controller";
 }
 
 TEST_F(TemplateClicks, TheMissionCompleteDialogStartsTransparentWithTheOldRewardedButton) {
