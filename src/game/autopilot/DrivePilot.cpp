@@ -121,7 +121,8 @@ KestroInputs DrivePilot::Step(const DriveState& s, float dt) {
                                 ? Vector3::Dot(Flat(s.position - prev), seg) / seg.sqrMagnitude()
                                 : 1.0f;
         const bool close = Flat(route_[next_] - s.position).magnitude() < options_.waypointRadius;
-        if (!close && along < 1.0f) break;
+        const bool exact = next_ + options_.exactTail >= route_.size();
+        if (!close && (exact || along < 1.0f)) break;
         ++next_;
     }
     const bool last = next_ + 1 == route_.size();

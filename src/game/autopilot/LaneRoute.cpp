@@ -5,6 +5,9 @@
 #include <queue>
 #include <unordered_map>
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "game/autopilot/DrivePilot.h"
 #include "packages/traffic/TrafficWaypoint.h"
 
@@ -15,6 +18,36 @@ float Ground(const Vector3& a, const Vector3& b) {
     Vector3 d = b - a;
     d.y = 0;
     return d.magnitude();
+}
+
+// Nothing built stands on the straight line between the two points (moving things do not
+// count: they move on).
+bool Open(const Vector3& a, const Vector3& b) {
+    Vector3 from = a, to = b;
+    from.y = to.y = std::max(a.y, b.y) + 1.0f;
+    const Vector3 d = to - from;
+    const float length = d.magnitude();
+    if (length < 0.5f) return true;
+    const bool triggers = Physics::queriesHitTriggers;
+    Physics::queriesHitTriggers = false;
+    RaycastHit hit;
+    bool blocked = false;
+    Vector3 at = from;
+    float left = length;
+    const Vector3 dir = d * (1.0f / length);
+    // Walk past moving bodies to the first fixed obstacle, if any.
+    while (left > 0 && Physics::Raycast(at, dir, hit, left)) {
+        Collider* c = Physics::ColliderOf(hit);
+        if (!c || !c->attachedRigidbody()) {
+            blocked = true;
+            break;
+        }
+        const float step = hit.distance + 0.05f;
+        at = at + dir * step;
+        left -= step;
+    }
+    Physics::queriesHitTriggers = triggers;
+    return !blocked;
 }
 
 }  // namespace
@@ -42,7 +75,7 @@ std::vector<Vector3> LaneRoute::Plan(const Vector3& from, const Vector3& forward
         const float d = Ground(from, p);
         nearestOut = std::min(nearestOut, Ground(goal, p));
         if (d < nearestIn) nearestIn = d, nearestInAt = i;
-        if (d > kReach) continue;
+        if (d > kReach || !Open(from, p)) continue;
         const float turn = std::fabs(DrivePilot::BearingTo(forward, p - from));
         dist[i] = d + (turn > 100 ? 40.0f : turn / 6.0f);
         open.push({dist[i], i});
@@ -75,6 +108,7 @@ std::vector<Vector3> LaneRoute::Plan(const Vector3& from, const Vector3& forward
         if (dist[i] == kInf) continue;
         const float g = Ground(goal, all[i]->position());
         if (g > std::max(kReach, nearestOut + 1)) continue;
+        if (dist[i] + g >= best || !Open(all[i]->position(), goal)) continue;
         if (dist[i] + g < best) best = dist[i] + g, exit = i;
     }
     std::vector<Vector3> route;

@@ -26,7 +26,7 @@ namespace {
 
 constexpr float kDt = 1.0f / 60;
 // A car carrier's middle lies this far behind its kingpin.
-constexpr float kKingpinToMiddle = 6.5f;
+constexpr float kKingpinToMiddle = 8.0f;
 
 bool Active(const Ref<GameObject>& go) {
     return go.get() && go->activeInHierarchy();
@@ -65,13 +65,15 @@ std::vector<Vector3> Approach(const Transform& from, const Vector3& goal, const 
                               float runUp) {
     const Vector3 start = from.position();
     const Vector3 dir = Flat(heading).normalized();
+    // A lead-in before the run-up takes the turn onto it, so the run-up itself is straight.
+    const Vector3 leadIn = goal - dir * (runUp * 1.4f);
     const Vector3 entry = goal - dir * runUp;
     std::vector<Vector3> route;
-    if (GroundDistance(start, entry) > 45) route = LaneRoute::Plan(start, from.forward(), entry);
-    if (route.empty() || GroundDistance(route.back(), entry) > 0.5f) route.push_back(entry);
-    // Two points on the run-up keep the last metres straight.
-    route.back() = entry;
-    route.push_back(goal - dir * (runUp * 0.4f));
+    if (GroundDistance(start, leadIn) > 45) route = LaneRoute::Plan(start, from.forward(), leadIn);
+    if (route.empty() || GroundDistance(route.back(), leadIn) > 0.5f) route.push_back(leadIn);
+    route.back() = leadIn;
+    route.push_back(entry);
+    route.push_back(goal - dir * (runUp * 0.5f));
     route.push_back(goal);
     return route;
 }
@@ -156,23 +158,32 @@ KestroInputs MissionAutopilot::Guarded(KestroCarController& car, KestroInputs in
     const float speed = car.forwardSpeed() / 3.6f;
     if (speed < 1 || in.gas <= 0) return in;
     const Transform* t = car.transform();
+    const Rigidbody* own = car.rigidbody();
     const Vector3 fwd = Flat(t->forward()).normalized();
-    const float reach = 6 + speed * speed / (2 * 4.0f);
+    const float reach = 12 + speed * speed / (2 * 3.0f);
     const bool triggers = Physics::queriesHitTriggers;
     Physics::queriesHitTriggers = false;
-    RaycastHit hit;
     bool blocked = false;
-    for (float side : {-0.7f, 0.0f, 0.7f}) {
-        const Vector3 origin =
-            t->position() + Vector3::up() * 0.9f + fwd * 2.6f + Vector3{fwd.z, 0, -fwd.x} * side;
-        if (!Physics::Raycast(origin, fwd, hit, reach)) continue;
-        Collider* c = Physics::ColliderOf(hit);
-        if (!c) continue;
-        const std::string& tag = c->gameObject()->tag;
-        if (tag == "TrafficCar" || tag == "Pedestrain" || tag == "FemalePedestrain") {
-            blocked = true;
-            break;
+    for (float side : {-0.8f, 0.0f, 0.8f}) {
+        Vector3 at = t->position() + Vector3::up() * 0.9f + Vector3{fwd.z, 0, -fwd.x} * side;
+        float left = reach;
+        RaycastHit hit;
+        // Past our own body (and whatever it tows) to the first thing ahead.
+        while (left > 0 && Physics::Raycast(at, fwd, hit, left)) {
+            Collider* c = Physics::ColliderOf(hit);
+            const Rigidbody* body = c ? c->attachedRigidbody() : nullptr;
+            const bool mine = body && (body == own ||
+                                       body->gameObject()->transform()->IsChildOf(car.transform()));
+            if (c && !mine) {
+                const std::string& tag = c->gameObject()->tag;
+                blocked = tag == "TrafficCar" || tag == "Pedestrain" || tag == "FemalePedestrain";
+                break;
+            }
+            const float step = hit.distance + 0.05f;
+            at = at + fwd * step;
+            left -= step;
         }
+        if (blocked) break;
     }
     Physics::queriesHitTriggers = triggers;
     if (blocked) {
@@ -229,11 +240,12 @@ void MissionAutopilot::DriveTruck(NGameController& ctrl, NMissionController& mis
     const Vector3 goal = pt->position() + fwd * ahead;
     if (!hasLeg_ || phase_ != "delivering" || GroundDistance(goal_, goal) > 3) {
         DrivePilot::Options o;
-        o.cruiseSpeed = 30;
+        o.cruiseSpeed = 28;
         o.arriveSpeed = 4;
         o.stopRadius = 1.5f;
         o.allowReverse = false;
         o.waypointRadius = 7;
+        o.exactTail = 3;  // the run-up
         Leg("delivering", Approach(*truck->transform(), goal, fwd, 40), o, truck, goal);
     }
     car->SetScriptedInput(Guarded(*car, drive_.Step(DrivePilot::StateOf(*car), kDt).Clamped()));
@@ -260,17 +272,18 @@ void MissionAutopilot::DriveCar(NMissionController& mission) {
             // Standing on a deck: drive down off it first.
             route.push_back(ct->position() + Flat(ct->forward()).normalized() * 14);
         }
-        std::vector<Vector3> rest = Approach(*ct, goal, fwd, deck ? 22.0f : 12.0f);
+        std::vector<Vector3> rest = Approach(*ct, goal, fwd, deck ? 36.0f : 12.0f);
         if (!route.empty() && GroundDistance(route.back(), rest.front()) < 45) {
             // Close: skip the lanes.
-            rest = {goal - fwd * (deck ? 22.0f : 12.0f), goal - fwd * (deck ? 9.0f : 5.0f), goal};
+            rest = {goal - fwd * (deck ? 36.0f : 12.0f), goal - fwd * (deck ? 18.0f : 6.0f), goal};
         }
         route.insert(route.end(), rest.begin(), rest.end());
         DrivePilot::Options o;
         o.cruiseSpeed = 28;
         o.arriveSpeed = deck ? 3 : 5;
         o.stopRadius = deck ? 0.6f : 1.0f;
-        o.waypointRadius = 4;
+        o.waypointRadius = deck ? 2.5f : 4.0f;
+        o.exactTail = 3;  // the run-up
         o.allowReverse = !deck;
         Leg(deck ? "driving onto the deck" : "parking", route, o, player, goal);
     }
