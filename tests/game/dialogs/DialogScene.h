@@ -28,6 +28,7 @@
 #include "game/dialogs/RewardedVideoCoin.h"
 #include "game/dialogs/TimeOverDialog.h"
 #include "game/mission/CollisionController.h"
+#include "game/mission/NChallengeControl.h"
 #include "game/social/InAppReview.h"
 #include "kit/ads/IAdEventReporter.h"
 #include "kit/ads/VornixMax.h"

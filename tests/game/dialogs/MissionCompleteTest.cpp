@@ -180,9 +180,16 @@ class ChallengeWin : public MissionComplete, public ::testing::WithParamInterfac
 
 TEST_P(ChallengeWin, TheLastOpenChallengeHidesNext) {
     const ChallengeCase& c = GetParam();
-    for (int i = 0; i < 5; ++i)
-        controller->challengeMissions.push_back(
-            Child(missionsRoot, "Challenge " + std::to_string(i), false));
+    std::vector<Ref<GameObject>> data;
+    for (int i = 0; i < 5; ++i) {
+        GameObject* holder = Child(missionsRoot, "Challenge " + std::to_string(i), false);
+        controller->challengeMissions.push_back(holder);
+        // Its set-up is the challenge tests' business: here it only holds the spawned objects.
+        auto* challenge = holder->AddComponent<NChallengeControl>();
+        challenge->SetEnabled(false);
+        challenge->dataHolder = Child(scene, "ChallengeData " + std::to_string(i));
+        data.push_back(challenge->dataHolder);
+    }
     PlayerPrefs::SetInt("UnlockChallenge", c.unlock);
     GameManager& gm = GameManager::Instance();
     gm.isChallengeMode = true;
@@ -194,6 +201,9 @@ TEST_P(ChallengeWin, TheLastOpenChallengeHidesNext) {
     EXPECT_FALSE(controller->challengeMissions[size_t(c.won)]->activeSelf());
     EXPECT_EQ(gm.gameMode, "");
     EXPECT_FALSE(PlayerPrefs::HasKey("")) << "no progress key in challenge mode";
+    Frames(1);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Alive(data[size_t(i)]), i != c.won) << "the won challenge's objects go";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ChallengeWin,
