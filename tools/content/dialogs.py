@@ -263,7 +263,8 @@ def objects():
 
 
 def sample_scene_objects():
-    """What "SampleScene" (the older trailer controller's scene) holds of the dialogs."""
+    """What "SampleScene" (the older trailer controller's scene, written by sample_scene.py)
+    may hold of the dialogs: template lines for the failed and the complete dialog."""
     return [{"name": "MissionFailedDialog", "template": "Dialogs/MissionFailedDialog"},
             {"name": "MissionCompleteDialog", "template": "Dialogs/MissionCompleteDialog"}]
 
