@@ -93,6 +93,8 @@ def objects(mission_paths):
         "drownedDialog": "Dialogs/DrownedDialog",
     }
     fields.update(dialog_paths)
+    if life:
+        fields.update(life.controller_fields())
 
     out = [
         {"name": "SceneLoader", "template": "Loading/SceneLoader"},
@@ -102,8 +104,7 @@ def objects(mission_paths):
              {"name": "Beep", "components": [{"type": "AudioSource",
                                               "fields": {"clip": "beep", "loop": True}}]},
              {"name": "Voices", "components": [{"type": "AudioSource", "fields": {}}]}]},
-        {"name": "KestroCamera", "template": "Vehicles/KestroCamera", "tag": "MainCamera",
-         "position": [0, 8, -20]},
+        {"name": "KestroCamera", "template": "Vehicles/KestroCamera", "position": [0, 8, -20]},
         {"name": "HeliCamera", "active": False, "position": [0, 20, -20],
          "components": [{"type": "Camera", "fields": {"farClipPlane": 1500}},
                         {"type": "DroneCamera", "fields": {}}]},

@@ -112,6 +112,8 @@ def helicopter(name, flyable):
             {"type": "DroneController", "fields": {"maxForwardSpeed": 20, "tiltModel": f"{name}/Airframe"}},
             {"type": "AudioSource", "fields": {"clip": "rotor_loop", "loop": True, "spatialBlend": 1}},
             {"type": "DroneSound", "fields": {"controller": name, "source": name}},
+            # The minimap follows the helicopter while it flies.
+            {"type": "HeliMinimapFollow"},
         ]
     comps += [
         # The fuselage: off while the helicopter stands inert so its deck can be driven on.
