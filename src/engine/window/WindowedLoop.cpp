@@ -25,6 +25,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiGraphics.h"
+#include "engine/window/BlobShadows.h"
 #include "engine/window/Input.h"
 #include "engine/window/Screenshot.h"
 #include "engine/window/SdlEventRouter.h"
@@ -79,6 +80,7 @@ int WindowedLoop::Run(Runner& runner) {
                                           WindowSettings::vsync);
         RenderSystem::Get().SetBackend(std::make_unique<GlRenderBackend>());
         presenter = std::make_unique<Presenter>();
+        BlobShadows::Install();
     } catch (const std::runtime_error& e) {
         RenderSystem::Get().SetBackend(std::make_unique<NullRenderBackend>());
         std::cerr << "truckgame: " << e.what() << " (--headless runs without a window)\n";
@@ -149,6 +151,7 @@ int WindowedLoop::Run(Runner& runner) {
     if (o.bench) PrintBench(runner, std::move(costs));
 
     // The recorders take over again before the devices and the context go.
+    BlobShadows::Uninstall();
     AudioSystem::Get().SetBackend(std::make_unique<RecordingAudioBackend>());
     RenderSystem::Get().SetBackend(std::make_unique<NullRenderBackend>());
     presenter.reset();

@@ -1,0 +1,23 @@
+#pragma once
+#include "engine/render/RenderView.h"
+
+namespace quill {
+
+class Camera;
+
+// Blob shadows for the windowed game: a soft dark disc on the ground under every rigid body
+// that shows something (its renderers' bounds give the size), found by a ray down from the
+// body's lowest point, fainter the higher it floats. Installed as the render system's view
+// decorator; the map's camera gets none.
+class BlobShadows {
+public:
+    static void Install();
+    static void Uninstall();
+    // Adds the blobs the camera sees to the view.
+    static void Decorate(const Camera& camera, RenderView& view);
+
+    static constexpr float kMaxHeight = 8;    // higher bodies cast none
+    static constexpr float kOpacity = 0.55f;  // a body on the ground
+};
+
+}  // namespace quill
