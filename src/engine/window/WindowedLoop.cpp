@@ -22,6 +22,7 @@
 #include "engine/render/gl/GlImGuiRenderer.h"
 #include "engine/render/gl/GlRenderBackend.h"
 #include "engine/runner/Runner.h"
+#include "engine/runner/ScenarioExecutor.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiGraphics.h"
@@ -94,14 +95,7 @@ int WindowedLoop::Run(Runner& runner) {
     router.SetSizes(window->width(), window->height(), window->pixelWidth(), window->pixelHeight());
     Input::Reset();
 
-    const int64_t frames = o.frames.value_or(-1);  // none: until the game quits
-    std::vector<double> costs;
-    int status = kExitOk;
-    int64_t n = 0;
-    Clock::time_point last = Clock::now();
-    bool first = true;
-    while (!Application::quitRequested() && (frames < 0 || n < frames)) {
-        const Clock::time_point start = Clock::now();
+    auto pump = [&] {
         Input::BeginFrame();
         SDL_Event e;
         while (SDL_PollEvent(&e)) router.Route(e);
@@ -110,7 +104,62 @@ int WindowedLoop::Run(Runner& runner) {
             router.SetSizes(window->width(), window->height(), window->pixelWidth(),
                             window->pixelHeight());
         if (Input::GetKeyDown("f11")) window->SetFullscreen(!window->fullscreen());
+    };
+    int status = kExitOk;
+    // The frame as drawn (before its swap), kept for the picture.
+    struct Frame {
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgb;
+    } kept;
+    auto keep = [&] {
+        kept = {Screen::width, Screen::height,
+                Screenshot::ReadFramebuffer(Screen::width, Screen::height)};
+    };
+    auto screenshot = [&] {
+        if (o.screenshot.empty() || kept.rgb.empty()) return;
+        try {
+            Screenshot::WritePng(o.screenshot, kept.width, kept.height, kept.rgb);
+            runner.Say("screenshot: " + o.screenshot + " (" + std::to_string(kept.width) + "x" +
+                       std::to_string(kept.height) + ")");
+        } catch (const std::runtime_error& err) {
+            std::cerr << "truckgame: " << err.what() << "\n";
+            status = kExitFailed;
+        }
+    };
+    auto paint = [&](double dt) {
+        ImDrawData* ui = presenter->painter.Paint(UiGraphics::Collect(), Screen::width,
+                                                  Screen::height, float(dt));
+        presenter->ui.Render(*ui, Screen::width, Screen::height);
+    };
 
+    const int64_t frames = o.frames.value_or(-1);  // none: until the game quits
+    std::vector<double> costs;
+    int64_t n = 0;
+    if (!o.scenario.empty()) {
+        // The scenario keeps its fixed frames; each one is drawn and shown as it ends. The
+        // picture is of the frame the last step left, or of frame --frames when that comes first.
+        pump();
+        Runner::SetFramePresenter([&] {
+            const Clock::time_point start = Clock::now();
+            paint(runner.frameSeconds());
+            ++n;
+            if (!o.screenshot.empty() && (frames < 0 || n <= frames)) keep();
+            window->Swap();
+            pump();
+            Input::Advance(float(runner.frameSeconds()));
+            costs.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        });
+        const int rc = RunScenario(runner, o.scenario);
+        Runner::SetFramePresenter({});
+        screenshot();
+        if (status == kExitOk) status = rc;
+    }
+    Clock::time_point last = Clock::now();
+    bool first = true;
+    while (o.scenario.empty() && !Application::quitRequested() && (frames < 0 || n < frames)) {
+        const Clock::time_point start = Clock::now();
+        pump();
         // The first frame has no previous one to measure from.
         const double dt =
             first ? 1.0 / 60 : std::max(1e-4, std::chrono::duration<double>(start - last).count());
@@ -118,22 +167,13 @@ int WindowedLoop::Run(Runner& runner) {
         last = start;
         Input::Advance(float(dt));
         World::Get().Tick(dt);
-        ImDrawData* ui = presenter->painter.Paint(UiGraphics::Collect(), Screen::width,
-                                                  Screen::height, float(dt));
-        presenter->ui.Render(*ui, Screen::width, Screen::height);
+        paint(dt);
         ++n;
 
         const bool lastFrame = (frames >= 0 && n >= frames) || Application::quitRequested();
         if (lastFrame && !o.screenshot.empty()) {
-            try {
-                Screenshot::WritePng(o.screenshot, Screen::width, Screen::height,
-                                     Screenshot::ReadFramebuffer(Screen::width, Screen::height));
-                runner.Say("screenshot: " + o.screenshot + " (" + std::to_string(Screen::width) +
-                           "x" + std::to_string(Screen::height) + ")");
-            } catch (const std::runtime_error& err) {
-                std::cerr << "truckgame: " << err.what() << "\n";
-                status = kExitFailed;
-            }
+            keep();
+            screenshot();
         }
         window->Swap();
         costs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
