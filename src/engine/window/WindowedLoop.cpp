@@ -28,6 +28,7 @@
 #include "engine/ui/UiGraphics.h"
 #include "engine/window/BlobShadows.h"
 #include "engine/window/Input.h"
+#include "engine/window/KeyShortcuts.h"
 #include "engine/window/Screenshot.h"
 #include "engine/window/SdlEventRouter.h"
 #include "engine/window/UiPainter.h"
@@ -104,6 +105,7 @@ int WindowedLoop::Run(Runner& runner) {
             router.SetSizes(window->width(), window->height(), window->pixelWidth(),
                             window->pixelHeight());
         if (Input::GetKeyDown("f11")) window->SetFullscreen(!window->fullscreen());
+        KeyShortcuts::Apply();
     };
     int status = kExitOk;
     // The frame as drawn (before its swap), kept for the picture.
