@@ -141,16 +141,18 @@ int WindowedLoop::Run(Runner& runner) {
         // The scenario keeps its fixed frames; each one is drawn and shown as it ends. The
         // picture is of the frame the last step left, or of frame --frames when that comes first.
         pump();
+        // A frame's cost runs from the end of the one before: the world's tick, then drawing.
+        Clock::time_point previous = Clock::now();
         Runner::SetFramePresenter([&] {
-            const Clock::time_point start = Clock::now();
             paint(runner.frameSeconds());
             ++n;
             if (!o.screenshot.empty() && (frames < 0 || n <= frames)) keep();
             window->Swap();
             pump();
             Input::Advance(float(runner.frameSeconds()));
-            costs.push_back(
-                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            const Clock::time_point now = Clock::now();
+            costs.push_back(std::chrono::duration<double, std::milli>(now - previous).count());
+            previous = now;
         });
         const int rc = RunScenario(runner, o.scenario);
         Runner::SetFramePresenter({});
