@@ -59,6 +59,7 @@ struct RenderView {
     // Where on the screen the view goes, in pixels from the bottom-left; an empty rect is the
     // whole screen.
     int viewportX = 0, viewportY = 0, viewportWidth = 0, viewportHeight = 0;
+    bool skip = false;  // nothing to draw this frame (its rectangle is hidden)
 };
 
 }  // namespace quill

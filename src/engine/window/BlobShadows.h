@@ -8,7 +8,7 @@ class Camera;
 // Blob shadows for the windowed game: a soft dark disc on the ground under every rigid body
 // that shows something (its renderers' bounds give the size), found by a ray down from the
 // body's lowest point, fainter the higher it floats. Installed as the render system's view
-// decorator; the map's camera gets none.
+// decorator (alone by Install, or as part of the window's); orthographic views get none.
 class BlobShadows {
 public:
     static void Install();

@@ -16,6 +16,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -27,6 +28,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UiGraphics.h"
 #include "engine/window/BlobShadows.h"
+#include "engine/window/CameraViewport.h"
 #include "engine/window/Input.h"
 #include "engine/window/KeyShortcuts.h"
 #include "engine/window/Screenshot.h"
@@ -82,7 +84,11 @@ int WindowedLoop::Run(Runner& runner) {
                                           WindowSettings::vsync);
         RenderSystem::Get().SetBackend(std::make_unique<GlRenderBackend>());
         presenter = std::make_unique<Presenter>();
-        BlobShadows::Install();
+        // Cameras aimed at a UI rectangle (the map) first, then the shadows they see.
+        RenderSystem::Get().SetViewDecorator([](const Camera& camera, RenderView& view) {
+            CameraViewport::Apply(camera, view);
+            BlobShadows::Decorate(camera, view);
+        });
     } catch (const std::runtime_error& e) {
         RenderSystem::Get().SetBackend(std::make_unique<NullRenderBackend>());
         std::cerr << "truckgame: " << e.what() << " (--headless runs without a window)\n";
@@ -195,7 +201,7 @@ int WindowedLoop::Run(Runner& runner) {
     if (o.bench) PrintBench(runner, std::move(costs));
 
     // The recorders take over again before the devices and the context go.
-    BlobShadows::Uninstall();
+    RenderSystem::Get().SetViewDecorator({});
     AudioSystem::Get().SetBackend(std::make_unique<RecordingAudioBackend>());
     RenderSystem::Get().SetBackend(std::make_unique<NullRenderBackend>());
     presenter.reset();

@@ -23,7 +23,10 @@
 #include "engine/render/Screen.h"
 #include "engine/render/gl/GlRenderBackend.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/window/BlobShadows.h"
+#include "engine/window/CameraViewport.h"
 #include "engine/window/Screenshot.h"
 #include "engine/window/Window.h"
 
@@ -300,6 +303,35 @@ TEST_F(GlRenderBackendTest, BodiesCastASoftBlobOnTheGroundBelow) {
     BlobShadows::Uninstall();
     EXPECT_GT(higher.r, under.r) << higher << " " << under;
     ExpectNear(gone, {255, 255, 255});
+}
+
+TEST_F(GlRenderBackendTest, ACameraAimedAtAUiRectangleDrawsOnlyThere) {
+    if (!RunsHere()) return;
+    Canvas::SetScreenSize({float(kW), float(kH)});
+    MakeCamera({0, 0, -5}, CameraClearFlags::SolidColor, {1, 0, 0, 1}, 0);
+    Camera* map = MakeCamera({0, 10, 0}, CameraClearFlags::SolidColor, {0, 1, 0, 1}, 1);
+    map->orthographic = true;
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>()->uiScaleMode = Canvas::ScaleMode::ConstantPixelSize;
+    GameObject* panel = GameObject::Create("MapPanel");
+    panel->transform()->SetParent(canvas->transform(), false);
+    auto* rt = panel->AddComponent<RectTransform>();
+    rt->SetAnchorMin({1, 1});
+    rt->SetAnchorMax({1, 1});
+    rt->SetPivot({1, 1});
+    rt->SetSizeDelta({40, 30});  // the top-right corner
+    rt->SetAnchoredPosition({0, 0});
+    map->targetRect = panel;
+    RenderSystem::Get().SetViewDecorator(&CameraViewport::Apply);
+    ExpectNear(Draw(kW - 5, 5), {0, 255, 0});
+    ExpectNear(Draw(kW - 45, 5), {255, 0, 0});
+    ExpectNear(Draw(kW - 5, 35), {255, 0, 0});
+    ExpectNear(Draw(kW / 2, kH / 2), {255, 0, 0});
+    panel->SetActive(false);
+    ExpectNear(Draw(kW - 5, 5), {255, 0, 0});
+    RenderSystem::Get().SetViewDecorator({});
+    Canvas::SetScreenSize({1280, 720});
 }
 
 }  // namespace

@@ -423,6 +423,7 @@ void GlRenderBackend::DrawBlobs(const RenderView& view) {
 }
 
 void GlRenderBackend::Draw(const RenderView& view) {
+    if (view.skip) return;
     // A view may cover only part of the screen (the map's corner); clears stay inside it.
     const bool part = view.viewportWidth > 0 && view.viewportHeight > 0;
     if (part) {
