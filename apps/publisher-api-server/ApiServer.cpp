@@ -11,6 +11,7 @@
 #include "JsonFile.h"
 #include "ServerError.h"
 #include "UtcNow.h"
+#include "VersionDocument.h"
 
 namespace quill::apiserver {
 
@@ -70,6 +71,7 @@ void ApiServer::Routes() {
     s.Post("/v1/tracking", [this](const auto& rq, auto& rs) { Tracking(rq, rs); });
     s.Get(R"(/v1/abtests/([^/]+))", [this](const auto& rq, auto& rs) { Abtests(rq, rs); });
     s.Post(R"(/v1/game_tune/ask/([^/]+))", [this](const auto& rq, auto& rs) { Tune(rq, rs); });
+    VersionDocument::Route(s, options_.dataDir);
     s.set_exception_handler([](const auto&, auto& rs, std::exception_ptr ep) {
         std::string what = "unknown exception";
         try {

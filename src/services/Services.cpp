@@ -1,14 +1,17 @@
 #include "services/Services.h"
 
 #include "services/adjust/AdjustLocal.h"
+#include "services/analytics/EngineAnalytics.h"
 #include "services/core/ServiceQueue.h"
 #include "services/firebase/FirebaseLocal.h"
 #include "services/gameanalytics/GameAnalyticsLocal.h"
 #include "services/journal/Journal.h"
+#include "services/mail/MailService.h"
 #include "services/mediation/MediationService.h"
 #include "services/mediation/SimulatedAdNetwork.h"
 #include "services/notifications/NotificationCenterLocal.h"
 #include "services/push/FirebaseMessagingLocal.h"
+#include "services/review/StoreReview.h"
 #include "services/social/FacebookLocal.h"
 
 namespace quill {
@@ -95,6 +98,9 @@ void Services::Reset() {
     s.notifications.reset();
     MediationService::Reset();
     SimulatedAdNetwork::ClearScript();
+    StoreReview::Reset();
+    EngineAnalytics::Reset();
+    MailService::Reset();
     ServiceQueue::Clear();
     Journal::Reset();
 }

@@ -17,9 +17,18 @@ MODES = ["Sports", "Limo", "Bike", "Dog"]
 # trailer's origin is its kingpin).
 TRAILER = "KestroAssets/CarCarrierTrailer"
 TRUCK_LENGTH = 7.0             # truck origin to its hitch, roughly: where the truck waits
-CARRIER_SPOTS = [-3.6, -8.4, -13.2]  # deck spots, front to rear, along the trailer's z
-CARRIER_DECK_Y = 1.05
-CARRIER_CENTRE_Z = -7.0        # the trailer's middle, for the delivery point
+CARRIER_DECK_FRONT = -3.2      # the low deck starts here behind the kingpin
+CARRIER_DECK_Y = 1.0
+CAR_LENGTH = {"Sports": 4.3, "Limo": 5.6, "Bike": 2.2, "Dog": 4.8}
+# Cars loaded by the first and second loading mission of each mode: long cars fill the deck
+# with one each, short ones with two and one.
+LOADS = {"Sports": (2, 1), "Limo": (1, 1), "Bike": (2, 1), "Dog": (1, 1)}
+
+
+def carrier_spots(mode):
+    """Deck spots, front to rear, along the trailer's z."""
+    length = CAR_LENGTH[mode]
+    return [CARRIER_DECK_FRONT - 0.3 - length / 2 - k * (length + 0.4) for k in range(3)]
 HELI = "Helicopters/Helicopter"
 DUMMY_HELI = "Helicopters/DummyHelicopter"
 HELI_SPOTS = [0.8, -3.2]       # deck spots, front to rear, along the helicopter's z
@@ -159,7 +168,7 @@ def build_mode(mi, mode):
     holders = []
     depot, dh = cell(L["depot"])
     trailer_pos = depot
-    truck_pos = ahead(depot, dh, TRUCK_LENGTH + 12)
+    truck_pos = ahead(depot, dh, TRUCK_LENGTH + 3)
     cars_from, ch = cell(L["cars_from"])
     heli_start, hh = cell(L["heli_start"])
     shift_pos, sh = cell(L["shift"])
@@ -182,15 +191,17 @@ def build_mode(mi, mode):
             f["carSpawnPositions"] = [h.add("TruckStart", truck_pos, dh)]
             f["carParkingPoints"] = [h.add("Delivery", dest, deh)]
             f["cars"] = []
-            parking = trailer_parking(h, dest, deh, [6, 4, 18], True)
+            parking = trailer_parking(h, dest, deh, [7, 4, 22], True)
             h.path1 = [ahead(trailer_pos, dh, 2)]
             h.path2 = [ahead(dest, deh, -30), dest]
             metres = route_length(trailer_pos, dest) + 30
         elif kind == "CarLoading":
-            # First loading fills the two front spots, the second the rear one.
-            spots = CARRIER_SPOTS[:2] if level == 1 else CARRIER_SPOTS[2:]
+            # The first loading fills the front spots, the second the next one behind.
+            first, second = LOADS[mode]
+            all_spots = carrier_spots(mode)
+            spots = all_spots[:first] if level == 1 else all_spots[first:first + second]
             n = len(spots)
-            cars = [1, 2] if level == 1 else [3]
+            cars = [1, 2][:n] if level == 1 else [3]
             f["cars"] = [car(i) for i in cars]
             f["parkedCars"] = [parked(i) for i in cars]
             # Cars wait side by side; the first drives from the first place.

@@ -12,6 +12,7 @@
 """
 
 import json
+import math
 import os
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -43,6 +44,12 @@ R = 0.53      # tyre radius
 TRAVEL = 0.25 # suspension travel; rest at half, so the tyres touch the ground at the origin
 WY = R + TRAVEL * 0.5
 HITCH_Z = -2.25  # fifth wheel, between the rear axles
+# Car carriers: the gooseneck ends this far behind the kingpin (clear of the truck's tail), the
+# low deck's top stands this high, the ramp up to it is this long.
+CARRIER_NECK_END = -3.0
+CARRIER_DECK_TOP = 1.0
+CARRIER_WIDTH = 2.9
+RAMP_LENGTH = 6.0
 KINGPIN_Y = 1.3
 
 def truck(n, mass, torque, maxspeed, brake, hb, colour):
@@ -56,7 +63,9 @@ def truck(n, mass, torque, maxspeed, brake, hb, colour):
                                  "canHandbrake": not front}))
             models.append(wheel_model(wn, [x, WY, z]))
     obj = {
-        "name": name, "tag": "Car",
+        # "Truck": the trailer parking point removes it with its trailer when the delivery is
+        # done; only cars ("Car") park on car parking points.
+        "name": name, "tag": "Truck",
         "components": [
             {"type": "Rigidbody", "fields": {"mass": mass, "interpolation": "Interpolate"}},
             # Chassis rails low enough for a trailer's deck to pass over them, and the cab.
@@ -67,6 +76,8 @@ def truck(n, mass, torque, maxspeed, brake, hb, colour):
                 "handbrakeTorque": hb, "maxSteerAngle": 30, "highSpeedSteerAngle": 8,
                 "highSpeedSteerAngleAtSpeed": 80, "antiRollFrontHorizontal": 20000,
                 "antiRollRearHorizontal": 20000, "COM": f"{name}/COM"}},
+            # Pedestrian and traffic hits wear down the mission's vehicle health.
+            {"type": "CollisionController"},
         ],
         "children": [
             box("Chassis", [2.4, 0.5, 7.6], [0, 0.95, 0.4], colour),
@@ -109,18 +120,33 @@ def trailer(path, mass, length, kind, component="TruckTrailer", lifter=False, do
             refs.append(f"{name}/Wheel Colliders/{wn}")
     deck_y = 1.55                      # deck 0.4 thick, bottom 1.35: over the truck's rails
     mid = (front + rear) / 2
-    colliders = [{"type": "BoxCollider",
-                  "fields": {"size": [2.5, 0.4, length], "center": [0, deck_y, mid]}}]
-    children = [box("Deck", [2.5, 0.4, length], [0, deck_y, mid], "TrailerPaint")]
     if kind == "carrier":
-        # Upper deck on posts, for a second row of cars.
-        colliders.append({"type": "BoxCollider",
-                          "fields": {"size": [2.5, 0.2, length - 2], "center": [0, 3.4, mid - 1]}})
-        children.append(box("UpperDeck", [2.5, 0.2, length - 2], [0, 3.4, mid - 1]))
-        for z in (front - 0.5, mid, rear + 0.5):
-            for x in (-1.2, 1.2):
-                children.append(box(f"Post{len(children)}", [0.1, 1.7, 0.1], [x, 2.55, z]))
-    elif kind == "iron":
+        # A gooseneck over the truck, then a low deck the cars drive onto up the ramp.
+        neck_end = CARRIER_NECK_END
+        low = rear - neck_end
+        low_mid = (neck_end + rear) / 2
+        colliders = [
+            {"type": "BoxCollider", "fields": {"size": [CARRIER_WIDTH, 0.4, front - neck_end],
+                                               "center": [0, deck_y, (front + neck_end) / 2]}},
+            {"type": "BoxCollider", "fields": {"size": [CARRIER_WIDTH, 0.3, -low],
+                                               "center": [0, CARRIER_DECK_TOP - 0.15, low_mid]}},
+            # Upper deck on posts, for a second row of cars.
+            {"type": "BoxCollider", "fields": {"size": [CARRIER_WIDTH, 0.2, -low - 1],
+                                               "center": [0, 3.7, low_mid - 0.5]}}]
+        children = [
+            box("Neck", [CARRIER_WIDTH, 0.4, front - neck_end], [0, deck_y, (front + neck_end) / 2],
+                "TrailerPaint"),
+            box("Deck", [CARRIER_WIDTH, 0.3, -low], [0, CARRIER_DECK_TOP - 0.15, low_mid],
+                "TrailerPaint"),
+            box("UpperDeck", [CARRIER_WIDTH, 0.2, -low - 1], [0, 3.7, low_mid - 0.5])]
+        for z in (neck_end - 0.2, low_mid, rear + 0.3):
+            for x in (-CARRIER_WIDTH / 2 + 0.05, CARRIER_WIDTH / 2 - 0.05):
+                children.append(box(f"Post{len(children)}", [0.1, 2.8, 0.1], [x, 2.3, z]))
+    else:
+        colliders = [{"type": "BoxCollider",
+                      "fields": {"size": [2.5, 0.4, length], "center": [0, deck_y, mid]}}]
+        children = [box("Deck", [2.5, 0.4, length], [0, deck_y, mid], "TrailerPaint")]
+    if kind == "iron":
         # Steel beams chained down on the bed.
         for i, x in enumerate((-0.7, 0, 0.7)):
             colliders.append({"type": "BoxCollider",
@@ -140,10 +166,18 @@ def trailer(path, mass, length, kind, component="TruckTrailer", lifter=False, do
     ]
     fields = {"COM": f"{name}/COM", "wheelColliders": refs}
     if lifter:
-        # Loading ramps at the back: the cars drive up them.
-        children.append({"name": "Lifter", "children": [
-            box("RampL", [0.8, 0.1, 3.2], [-0.8, 0.8, rear - 1.5]),
-            box("RampR", [0.8, 0.1, 3.2], [0.8, 0.8, rear - 1.5])]})
+        # The loading ramp at the back, from the ground up to the low deck: the cars drive up
+        # it. Hidden while towing (the trailer hides its lifter in delivery missions).
+        top = CARRIER_DECK_TOP if kind == "carrier" else deck_y + 0.2
+        angle = math.degrees(math.asin(top / RAMP_LENGTH))
+        run = math.sqrt(RAMP_LENGTH ** 2 - top ** 2)
+        children.append({"name": "Lifter", "children": [{
+            "name": "Ramp", "position": [0, top / 2, rear - run / 2], "rotation": [-angle, 0, 0],
+            "components": [{"type": "BoxCollider", "fields": {"size": [CARRIER_WIDTH - 0.2, 0.08,
+                                                                        RAMP_LENGTH]}},
+                           {"type": "MeshFilter", "fields": {"mesh": "Cube"}},
+                           {"type": "MeshRenderer", "fields": {"materials": ["Metal"]}}],
+            "scale": [1, 1, 1]}]})
         fields["lifter"] = f"{name}/Lifter"
     if double:
         # Lifts the upper deck's rear down to the ramps: shown for the mission that needs it.
@@ -189,8 +223,8 @@ def main():
     truck(1, 8000, 15000, 90, 9000, 15000, "TruckPaint1")
     truck(2, 8800, 17000, 95, 10000, 16000, "TruckPaint2")
     truck(3, 9600, 19000, 100, 11000, 17000, "TruckPaint3")
-    trailer("KestroAssets/CarCarrierTrailer", 7000, 14.5, "carrier", lifter=True)
-    trailer("KestroAssets/DoubleDeckerTrailer", 8000, 15.5, "carrier", lifter=True, double=True)
+    trailer("KestroAssets/CarCarrierTrailer", 7000, 18.0, "carrier", lifter=True)
+    trailer("KestroAssets/DoubleDeckerTrailer", 8000, 18.0, "carrier", lifter=True, double=True)
     trailer("KestroAssets/FlatbedTrailer", 5500, 13.5, "flat")
     # The older trailer missions: cars on a carrier (even missions), steel (odd ones).
     trailer("KestroAssets/CarTrailer", 6500, 13.5, "carrier", lifter=True)

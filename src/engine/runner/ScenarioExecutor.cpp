@@ -379,8 +379,9 @@ std::string ScenarioExecutor::RunStep(const ScenarioStep& s) {
                 if (hooks.autopilot())
                     return "mission complete after " + std::to_string(frames) + " frames";
                 if (Time::unscaledTime - from >= s.timeout - 1e-9)
-                    throw ScenarioFailure::Failed("the mission is not complete after " +
-                                                  Seconds(s.timeout));
+                    throw ScenarioFailure::Failed(
+                        "the mission is not complete after " + Seconds(s.timeout) +
+                        (hooks.autopilotStatus ? " (" + hooks.autopilotStatus() + ")" : ""));
                 Frame();
             }
         }

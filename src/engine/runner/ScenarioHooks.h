@@ -44,6 +44,8 @@ struct ScenarioHooks {
     // One autopilot tick, called before every frame of an "autopilot" step; returns true once
     // the mission-complete dialog is active.
     std::function<bool()> autopilot;
+    // What the autopilot is doing, named in the message of an "autopilot" step that times out.
+    std::function<std::string()> autopilotStatus;
 
     // Presses the button on `object` for "click" when no component type "Button" is
     // registered; returns false when the object has no button.

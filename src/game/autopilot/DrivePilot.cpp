@@ -22,7 +22,9 @@ KestroInputs Pedals(float speed, float want) {
     const float error = want - speed;
     if (want >= 0) {
         if (speed < -1) {
-            in.brake = 1;  // still rolling back: stop first
+            // Still rolling back: in reverse the gas pedal is the brake, and once stopped it
+            // selects forward again.
+            in.gas = 1;
         } else if (error > 0) {
             in.gas = std::clamp(0.25f + error / 15.0f, 0.0f, 1.0f);
         } else if (error < -3) {
@@ -76,6 +78,17 @@ KestroInputs DrivePilot::Toward(const DriveState& s, const Vector3& point, bool 
     }
     // Slow for sharp turns so the tyres keep their grip.
     want *= std::clamp(1.0f - std::fabs(bearing) / 120.0f, 0.3f, 1.0f);
+    if (!last && next_ + 1 < route_.size()) {
+        // Brake ahead of the corner at the next point: the sharper, the slower.
+        const Vector3 prev = next_ == 0 ? from_ : route_[next_ - 1];
+        const float corner = std::fabs(
+            DrivePilot::BearingTo(route_[next_] - prev, route_[next_ + 1] - route_[next_]));
+        const float vTurn = std::max(8.0f, options_.cruiseSpeed * (1.0f - corner / 110.0f));
+        const float room = std::max(0.0f, dist - options_.waypointRadius);
+        want = std::min(
+            want,
+            std::sqrt(vTurn / 3.6f * (vTurn / 3.6f) + 2 * options_.deceleration * room) * 3.6f);
+    }
     if (backwards) {
         KestroInputs in = Pedals(s.speed, -std::min(want, 10.0f));
         // Backing up, the nose swings the other way.
@@ -95,10 +108,23 @@ KestroInputs DrivePilot::Step(const DriveState& s, float dt) {
         if (options_.stopAtEnd) hold.handbrake = 1;
         return hold;
     }
-    // Skip middle points already passed.
-    while (next_ + 1 < route_.size() &&
-           Flat(route_[next_] - s.position).magnitude() < options_.waypointRadius)
+    if (!started_) {
+        started_ = true;
+        from_ = s.position;
+    }
+    // Skip middle points already passed: close to them, or beyond them along their segment
+    // (a point missed by a wide turn must not make the car turn back for it).
+    while (next_ + 1 < route_.size()) {
+        const Vector3 prev = next_ == 0 ? from_ : route_[next_ - 1];
+        const Vector3 seg = Flat(route_[next_] - prev);
+        const float along = seg.sqrMagnitude() > 1e-4f
+                                ? Vector3::Dot(Flat(s.position - prev), seg) / seg.sqrMagnitude()
+                                : 1.0f;
+        const bool close = Flat(route_[next_] - s.position).magnitude() < options_.waypointRadius;
+        const bool exact = next_ + options_.exactTail >= route_.size();
+        if (!close && (exact || along < 1.0f)) break;
         ++next_;
+    }
     const bool last = next_ + 1 == route_.size();
     const float dist = Flat(route_[next_] - s.position).magnitude();
     if (last && dist < options_.stopRadius) {

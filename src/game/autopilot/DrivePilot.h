@@ -28,6 +28,9 @@ public:
         float deceleration = 2.5f;  // m/s^2 planned for braking into the stop
         bool allowReverse = true;   // back up to a point close behind instead of circling
         bool stopAtEnd = true;      // hold the brake once arrived
+        // The last this many points must be driven through (within waypointRadius), not just
+        // passed: a run-up lines the vehicle up only when it is driven.
+        size_t exactTail = 1;
     };
 
     DrivePilot() = default;
@@ -52,6 +55,8 @@ private:
     std::vector<Vector3> route_;
     Options options_;
     size_t next_ = 0;
+    bool started_ = false;
+    Vector3 from_;  // where the first leg began
     bool arrived_ = false;
     float stuckFor_ = 0;
     float unstickFor_ = 0;

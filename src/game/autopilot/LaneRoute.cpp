@@ -5,6 +5,9 @@
 #include <queue>
 #include <unordered_map>
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "game/autopilot/DrivePilot.h"
 #include "packages/traffic/TrafficWaypoint.h"
 
@@ -17,42 +20,75 @@ float Ground(const Vector3& a, const Vector3& b) {
     return d.magnitude();
 }
 
+// Nothing built stands on the straight line between the two points (moving things do not
+// count: they move on).
+bool Open(const Vector3& a, const Vector3& b) {
+    Vector3 from = a, to = b;
+    from.y = to.y = std::max(a.y, b.y) + 1.0f;
+    const Vector3 d = to - from;
+    const float length = d.magnitude();
+    if (length < 0.5f) return true;
+    const bool triggers = Physics::queriesHitTriggers;
+    Physics::queriesHitTriggers = false;
+    RaycastHit hit;
+    bool blocked = false;
+    Vector3 at = from;
+    float left = length;
+    const Vector3 dir = d * (1.0f / length);
+    // Walk past moving bodies to the first fixed obstacle, if any.
+    while (left > 0 && Physics::Raycast(at, dir, hit, left)) {
+        Collider* c = Physics::ColliderOf(hit);
+        if (!c || !c->attachedRigidbody()) {
+            blocked = true;
+            break;
+        }
+        const float step = hit.distance + 0.05f;
+        at = at + dir * step;
+        left -= step;
+    }
+    Physics::queriesHitTriggers = triggers;
+    return !blocked;
+}
+
 }  // namespace
 
 std::vector<Vector3> LaneRoute::Plan(const Vector3& from, const Vector3& forward,
                                      const Vector3& goal) {
     const std::vector<TrafficWaypoint*>& all = TrafficWaypoint::All();
     if (all.empty()) return {goal};
-    std::unordered_map<const TrafficWaypoint*, int> index;
-    for (int i = 0; i < int(all.size()); ++i) index[all[i]] = i;
-
-    // Entry: prefer points ahead, a point behind costs as much as the turn it needs.
-    int entry = -1, exit = -1;
-    float bestEntry = std::numeric_limits<float>::max();
-    float bestExit = bestEntry;
-    for (int i = 0; i < int(all.size()); ++i) {
-        const Vector3 p = all[i]->position();
-        const float d = Ground(from, p);
-        const float behind = std::fabs(DrivePilot::BearingTo(forward, p - from)) > 100 ? 30 : 0;
-        if (d + behind < bestEntry) bestEntry = d + behind, entry = i;
-        const float g = Ground(goal, p);
-        if (g < bestExit) bestExit = g, exit = i;
-    }
-    if (Ground(from, goal) <= bestExit + 1) return {goal};
-
-    // Dijkstra over the lane links.
     const int n = int(all.size());
-    std::vector<float> dist(n, std::numeric_limits<float>::max());
+    std::unordered_map<const TrafficWaypoint*, int> index;
+    for (int i = 0; i < n; ++i) index[all[i]] = i;
+
+    // Every lane point near the start is a way in, costing the drive to it (a point behind
+    // costs extra for the turn); every point near the goal a way out, costing the drive on.
+    constexpr float kReach = 150;  // across a lot
+    constexpr float kInf = std::numeric_limits<float>::max();
+    std::vector<float> dist(n, kInf);
     std::vector<int> prev(n, -1);
     using Item = std::pair<float, int>;
     std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-    dist[entry] = 0;
-    open.push({0, entry});
+    float nearestIn = kInf, nearestOut = kInf;
+    int nearestInAt = 0;
+    for (int i = 0; i < n; ++i) {
+        const Vector3 p = all[i]->position();
+        const float d = Ground(from, p);
+        nearestOut = std::min(nearestOut, Ground(goal, p));
+        if (d < nearestIn) nearestIn = d, nearestInAt = i;
+        if (d > kReach || !Open(from, p)) continue;
+        const float turn = std::fabs(DrivePilot::BearingTo(forward, p - from));
+        dist[i] = d + (turn > 100 ? 40.0f : turn / 6.0f);
+        open.push({dist[i], i});
+    }
+    if (Ground(from, goal) <= nearestOut + 1) return {goal};
+    if (open.empty()) {
+        dist[nearestInAt] = nearestIn;
+        open.push({nearestIn, nearestInAt});
+    }
     while (!open.empty()) {
         auto [d, i] = open.top();
         open.pop();
         if (d > dist[i]) continue;
-        if (i == exit) break;
         for (const auto& ref : all[i]->next) {
             const TrafficWaypoint* w = ref.get();
             if (!w) continue;
@@ -66,11 +102,17 @@ std::vector<Vector3> LaneRoute::Plan(const Vector3& from, const Vector3& forward
             }
         }
     }
+    int exit = -1;
+    float best = kInf;
+    for (int i = 0; i < n; ++i) {
+        if (dist[i] == kInf) continue;
+        const float g = Ground(goal, all[i]->position());
+        if (g > std::max(kReach, nearestOut + 1)) continue;
+        if (dist[i] + g >= best || !Open(all[i]->position(), goal)) continue;
+        if (dist[i] + g < best) best = dist[i] + g, exit = i;
+    }
     std::vector<Vector3> route;
-    if (dist[exit] == std::numeric_limits<float>::max()) {
-        // No lane path: head for the lane point nearest the goal and on.
-        route = {all[entry]->position(), all[exit]->position()};
-    } else {
+    if (exit >= 0) {
         for (int i = exit; i != -1; i = prev[i]) route.push_back(all[i]->position());
         std::reverse(route.begin(), route.end());
     }

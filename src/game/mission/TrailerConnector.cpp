@@ -1,6 +1,10 @@
 #include "game/mission/TrailerConnector.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Debug.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
@@ -9,6 +13,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "game/mission/LateBinding.h"
+#include "game/mission/ListEntry.h"
 #include "game/mission/NGameController.h"
 #include "game/mission/NMissionController.h"
 #include "game/mission/TruckTrailer.h"
@@ -32,14 +37,20 @@ void DetachSceneTrailer() {
     if (TrailerConnector* c = FindObjectOfType<TrailerConnector>()) c->DetachTrailer();
 }
 
-// The current mission's parking target, or null outside a story mission.
+// The current mission's parking target; none outside the story missions' controller. A
+// mission list too short for the mission is a content fault, logged, and coupling goes on.
 GameObject* ParkingTarget() {
     NGameController* game = NGameController::Instance.get();
-    const int n = GameManager::Instance().missionNumber;
-    if (!game || n < 0 || n >= int(game->missions.size())) return nullptr;
-    GameObject* holder = game->missions[std::size_t(n)].get();
-    auto* mission = holder ? holder->GetComponent<NMissionController>() : nullptr;
-    return mission ? mission->carParkingPrefab.get() : nullptr;
+    if (!game) return nullptr;
+    try {
+        GameObject* holder =
+            SetEntry(*game, game->missions, GameManager::Instance().missionNumber, "missions");
+        auto* mission = holder->GetComponent<NMissionController>();
+        return mission ? mission->carParkingPrefab.get() : nullptr;
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("TrailerConnector: ") + e.what());
+        return nullptr;
+    }
 }
 }  // namespace
 

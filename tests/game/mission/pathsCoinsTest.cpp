@@ -12,10 +12,10 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "engine/script/TypeInfo.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/mission/CoinsPath.h"
 #include "game/mission/MCoin.h"
+#include "game/session/NAudioManager.h"
 
 namespace quill::test {
 namespace {
@@ -51,6 +51,7 @@ protected:
         Debug::RemoveCapture(capture_);
         World::Get().Reset();
         PlayerPrefs::DeleteAll();
+        NAudioManager::Instance = nullptr;
     }
 
     CoinsPath* MakeCoinsPath(const std::vector<Vector3>& spots) {
@@ -89,17 +90,14 @@ protected:
         }
         return car;
     }
-    // The menus' audio manager as the first scene holds it, made by its registered name (it
-    // lives in another folder); its source plays the coin clip.
+    // The menus' audio manager as the first scene holds it; its source plays the coin clip.
     AudioSource* MakeAudioManager() {
-        const TypeInfo* type = TypeRegistry::Find("NAudioManager");
-        if (!type) return nullptr;
         GameObject* go = GameObject::Create("AudioManager");
         auto* source = go->AddComponent<AudioSource>();
         source->playOnAwake = false;
-        Component* audio = go->AddComponent(*type);
-        type->FindField("audioSource")->set(audio, Value::ObjectId(source->GetInstanceID()));
-        type->FindField("coinCollectedAudioClip")->set(audio, Value::String("coin"));
+        auto* audio = go->AddComponent<NAudioManager>();
+        audio->audioSource = source;
+        audio->coinCollectedAudioClip = AudioClip::Load("coin");
         return source;
     }
     static void Frames(int n) {
@@ -158,7 +156,7 @@ TEST_F(PathsCoins, ACarCollectsEachCoinOnceAndIsPaidNothing) {
 
 TEST_F(PathsCoins, EachCoinTakenPlaysTheCoinSoundOnce) {
     AudioSource* source = MakeAudioManager();
-    if (!source) GTEST_SKIP() << "NAudioManager is not part of this build yet";
+    ASSERT_NE(source->GetComponent<NAudioManager>()->coinCollectedAudioClip, nullptr);
     CoinsPath* path = MakeCoinsPath({{0, 0.5f, 10}, {0, 0.5f, 20}});
     path->gameObject()->SetActive(true);
     Frames(70);

@@ -1,0 +1,55 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Vector3.h"
+#include "engine/scene/Ref.h"
+#include "game/autopilot/DrivePilot.h"
+#include "game/autopilot/FlyPilot.h"
+
+namespace quill {
+
+class GameObject;
+class KestroCarController;
+class DroneController;
+class NGameController;
+class NMissionController;
+
+// Plays the running story mission as a player would, through the vehicle kit's and the
+// drone's inputs only: backs the truck onto its trailer and delivers it, drives every car to
+// its parking spot (up ramps onto trailers and helicopters, down off them), flies the
+// helicopter to its pad. It reads the scene the way a player reads the screen - the parking
+// target, the trailer, the vehicle it has the controls of - and never moves anything itself.
+class MissionAutopilot {
+public:
+    static MissionAutopilot& Get();
+
+    // One frame's driving. True once the mission-complete dialog is open.
+    bool Tick();
+    void Reset();
+
+    // What it is doing now, for progress lines and failure messages.
+    const std::string& phase() const { return phase_; }
+    // The phase with where the vehicle is and where it is heading.
+    std::string status() const;
+
+private:
+    void Release();
+    void DriveTruck(NGameController& ctrl, NMissionController& mission);
+    void DriveCar(NMissionController& mission);
+    void FlyHeli(NMissionController& mission);
+    // Pedals for this frame with a brake for whatever stands close ahead.
+    KestroInputs Guarded(KestroCarController& car, KestroInputs in) const;
+    void Leg(const std::string& phase, std::vector<Vector3> route, DrivePilot::Options options,
+             GameObject* vehicle, const Vector3& goal);
+
+    std::string phase_;
+    DrivePilot drive_;
+    FlyPilot fly_;
+    Ref<GameObject> vehicle_;  // what the current leg drives
+    Vector3 goal_;             // where the current leg ends
+    bool hasLeg_ = false;
+    int couplingTries_ = 0;
+};
+
+}  // namespace quill
