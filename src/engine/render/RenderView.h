@@ -31,10 +31,14 @@ struct RenderView {
     };
     // A soft dark disc laid on the ground under a body, standing in for its shadow.
     struct Blob {
-        Vector3 centre;  // on the ground
-        Vector3 normal;  // the ground's
-        float radius = 1;
+        Vector3 centre;        // on the ground
+        Vector3 normal;        // the ground's
+        float radius = 1;      // half its size across
         float opacity = 0.5f;  // at the centre, fading to nothing at the rim
+        // Long bodies cast long blobs: the half length along `forward` (on the ground), when
+        // larger than the radius.
+        Vector3 forward{0, 0, 1};
+        float length = 0;
     };
 
     uint64_t camera = 0;

@@ -385,14 +385,18 @@ void GlRenderBackend::DrawBlobs(const RenderView& view) {
     std::vector<float> data;
     for (const RenderView::Blob& b : view.blobs) {
         const Vector3 n = b.normal.sqrMagnitude() > 0 ? b.normal.normalized() : Vector3::up();
-        Vector3 u = Vector3::Cross(n, std::fabs(n.x) < 0.9f ? Vector3::right() : Vector3::forward())
-                        .normalized();
-        const Vector3 w = Vector3::Cross(n, u);
+        // u across, w along: the forward direction laid flat on the ground.
+        Vector3 w = b.forward - n * Vector3::Dot(b.forward, n);
+        if (w.sqrMagnitude() < 1e-6f)
+            w = Vector3::Cross(n, std::fabs(n.x) < 0.9f ? Vector3::right() : Vector3::forward());
+        w = w.normalized();
+        const Vector3 u = Vector3::Cross(n, w);
+        const float stretch = b.length > b.radius ? b.length / b.radius : 1;
         const Vector3 c = b.centre + n * 0.02f;
         // Two rings: a dark core and a rim that fades out, as triangles.
         auto ring = [&](int i, float r) {
             const float a = 2 * 3.14159265f * float(i % kRim) / kRim;
-            return c + (u * std::cos(a) + w * std::sin(a)) * r;
+            return c + (u * std::cos(a) + w * (std::sin(a) * stretch)) * r;
         };
         auto put = [&](const Vector3& p, float alpha) {
             data.insert(data.end(), {p.x, p.y, p.z, 0, 0, 0, alpha});
