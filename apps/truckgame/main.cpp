@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
     auto* framesOpt = app.add_option("--frames", frames,
                                      "frames to run (headless default 600; windowed until closed)")
                           ->check(CLI::NonNegativeNumber);
-    app.add_option("--screenshot", o.screenshot, "windowed: save a PNG after --frames or the scenario");
+    app.add_option("--screenshot", o.screenshot,
+                   "windowed: save a PNG after --frames or the scenario");
     app.add_flag("--journal", o.journal, "print what the outside-service clients received");
     app.add_flag("--bench", o.bench, "print frame-time figures");
     app.add_flag("--quiet", o.quiet, "print nothing but errors");
