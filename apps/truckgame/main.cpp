@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
                  "windowed: fill the screen (F11 toggles)");
     bool noVsync = false;
     app.add_flag("--no-vsync", noVsync, "windowed: do not wait for the display's refresh");
-    app.add_option("--scenario", o.scenario, "play a scenario file (implies --headless)")
+    app.add_option("--scenario", o.scenario, "play a scenario file (headless unless --windowed)")
         ->check(CLI::ExistingFile);
     app.add_flag("--autopilot", o.autopilot, "play the missions like a player would");
     app.add_option(
@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
     auto* framesOpt = app.add_option("--frames", frames,
                                      "frames to run (headless default 600; windowed until closed)")
                           ->check(CLI::NonNegativeNumber);
-    app.add_option("--screenshot", o.screenshot, "windowed: save a PNG after --frames");
+    app.add_option("--screenshot", o.screenshot,
+                   "windowed: save a PNG after --frames or the scenario");
     app.add_flag("--journal", o.journal, "print what the outside-service clients received");
     app.add_flag("--bench", o.bench, "print frame-time figures");
     app.add_flag("--quiet", o.quiet, "print nothing but errors");
@@ -56,11 +57,7 @@ int main(int argc, char** argv) {
     }
     if (*seedOpt) o.seed = seed;
     if (*framesOpt) o.frames = frames;
-    if (windowed && !o.scenario.empty()) {
-        std::cerr << "truckgame: --scenario runs headless; drop --windowed\n";
-        return quill::kExitBadInput;
-    }
-    if (!o.scenario.empty()) o.headless = true;
+    if (!o.scenario.empty() && !windowed) o.headless = true;
     if (o.headless && !o.screenshot.empty()) {
         std::cerr << "truckgame: --screenshot needs a window; drop --headless\n";
         return quill::kExitBadInput;

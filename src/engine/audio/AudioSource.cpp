@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Mathf.h"
@@ -34,8 +35,19 @@ bool AudioSource::CanPlay(const AudioClip* c, const char* what) const {
     return true;
 }
 
+float AudioSource::DistanceGain() const {
+    const float blend = Mathf::Clamp01(spatialBlend);
+    const AudioListener* listener = AudioListener::current();
+    if (blend <= 0 || !listener || !transform()) return 1;
+    const float d = (transform()->position() - listener->transform()->position()).magnitude();
+    const float near = std::max(1e-3f, minDistance);
+    float gain = d <= near ? 1.0f : near / d;
+    if (d >= std::max(near, maxDistance)) gain = 0;
+    return 1 - blend + blend * gain;
+}
+
 float AudioSource::EffectiveVolume(const Voice& v) const {
-    return mute ? 0.0f : Mathf::Clamp01(volume * v.scale);
+    return mute ? 0.0f : Mathf::Clamp01(volume * v.scale * DistanceGain());
 }
 
 void AudioSource::StartVoice(AudioClipPtr c, float scale, bool main) {
@@ -159,6 +171,8 @@ Registration<AudioSource, Behaviour> audioSourceType("AudioSource", [](auto& t) 
     t.Field("playOnAwake", &AudioSource::playOnAwake);
     t.Field("mute", &AudioSource::mute);
     t.Field("spatialBlend", &AudioSource::spatialBlend);
+    t.Field("minDistance", &AudioSource::minDistance);
+    t.Field("maxDistance", &AudioSource::maxDistance);
     t.Field("ignoreListenerPause", &AudioSource::ignoreListenerPause);
     t.template ReadOnly<bool>("isPlaying", [](const AudioSource& s) { return s.isPlaying(); });
     t.template ReadOnly<float>("time", [](const AudioSource& s) { return s.time(); });

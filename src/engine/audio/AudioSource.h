@@ -20,6 +20,10 @@ public:
     bool playOnAwake = true;  // plays `clip` whenever the source becomes enabled
     bool mute = false;
     float spatialBlend = 0;  // 0 = 2D, 1 = fully 3D
+    // 3D sources sound at full volume up to minDistance from the listener, then fall off as
+    // minDistance / distance (the inverse rolloff), silent past maxDistance.
+    float minDistance = 1;
+    float maxDistance = 500;
     bool ignoreListenerPause = false;
 
     ~AudioSource() override;
@@ -36,6 +40,8 @@ public:
     // Playback position of the main voice in seconds (0 when it is not playing).
     float time() const;
     size_t voiceCount() const { return voices_.size(); }
+    // The gain of distance: 1 for 2D sources and without a listener.
+    float DistanceGain() const;
 
     void OnEnable() override;
     void OnDisable() override;

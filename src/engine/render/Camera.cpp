@@ -120,6 +120,7 @@ Registration<Camera, Behaviour> cameraType("Camera", [](auto& t) {
     t.Field("orthographic", &Camera::orthographic);
     t.Field("orthographicSize", &Camera::orthographicSize);
     t.Field("cullingMask", &Camera::cullingMask);
+    t.Field("targetRect", &Camera::targetRect);
     t.template ReadOnly<int>("pixelWidth", [](const Camera& c) { return c.pixelWidth(); });
     t.template ReadOnly<int>("pixelHeight", [](const Camera& c) { return c.pixelHeight(); });
     t.template ReadOnly<float>("aspect", [](const Camera& c) { return c.aspect(); });

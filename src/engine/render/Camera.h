@@ -6,6 +6,8 @@
 #include "engine/core/Vector3.h"
 #include "engine/render/Ray.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
 
 namespace quill {
 
@@ -25,6 +27,9 @@ public:
     bool orthographic = false;
     float orthographicSize = 5;  // half the view's height
     int cullingMask = -1;        // layers drawn
+    // A UI object whose screen rectangle this camera draws into (a map panel), in the window;
+    // none: the whole screen. While that object is inactive the camera draws nothing there.
+    Ref<GameObject> targetRect;
 
     ~Camera() override;
 

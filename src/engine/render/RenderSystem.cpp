@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -66,6 +67,9 @@ RenderView RenderSystem::BuildView(const Camera& camera) const {
     v.fogEndDistance = RenderSettings::fogEndDistance;
     v.ambientLight = RenderSettings::ambientLight;
     v.skybox = RenderSettings::skybox;
+    const Light::Sun sun = Light::CurrentSun();
+    v.sunDirection = sun.towardLight;
+    v.sunColor = sun.color;
     for (Renderer* r : renderers_) {
         if (!(camera.cullingMask & (1 << r->gameObject()->layer))) continue;
         if (auto* line = dynamic_cast<LineRenderer*>(r)) {
@@ -93,7 +97,11 @@ void RenderSystem::Render() {
     std::stable_sort(order.begin(), order.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     backend_->BeginFrame(Time::frameCount);
-    for (Camera* c : order) backend_->Draw(BuildView(*c));
+    for (Camera* c : order) {
+        RenderView v = BuildView(*c);
+        if (decorator_) decorator_(*c, v);
+        backend_->Draw(v);
+    }
     backend_->EndFrame();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,11 +32,17 @@ public:
     // What `camera` would draw now (the Render phase calls this for every camera).
     RenderView BuildView(const Camera& camera) const;
 
+    // Adds to every view before it is drawn (the windowed game lays its blob shadows and
+    // places the map's camera this way). One decorator; an empty function removes it.
+    using ViewDecorator = std::function<void(const Camera&, RenderView&)>;
+    void SetViewDecorator(ViewDecorator decorator) { decorator_ = std::move(decorator); }
+
 private:
     RenderSystem();
     void Render();
 
     std::unique_ptr<RenderBackend> backend_;
+    ViewDecorator decorator_;
     std::vector<Camera*> cameras_;
     std::vector<Renderer*> renderers_;
 };

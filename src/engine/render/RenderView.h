@@ -29,6 +29,17 @@ struct RenderView {
         bool loop = false;
         MaterialPtr material;
     };
+    // A soft dark disc laid on the ground under a body, standing in for its shadow.
+    struct Blob {
+        Vector3 centre;        // on the ground
+        Vector3 normal;        // the ground's
+        float radius = 1;      // half its size across
+        float opacity = 0.5f;  // at the centre, fading to nothing at the rim
+        // Long bodies cast long blobs: the half length along `forward` (on the ground), when
+        // larger than the radius.
+        Vector3 forward{0, 0, 1};
+        float length = 0;
+    };
 
     uint64_t camera = 0;
     std::string cameraName;
@@ -43,9 +54,16 @@ struct RenderView {
     FogMode fogMode = FogMode::ExponentialSquared;
     float fogStartDistance = 0, fogEndDistance = 0;
     Color ambientLight;
+    Vector3 sunDirection;  // toward the sun
+    Color sunColor;        // times its intensity
     MaterialPtr skybox;
     std::vector<Draw> draws;  // in render-queue order
     std::vector<Line> lines;
+    std::vector<Blob> blobs;
+    // Where on the screen the view goes, in pixels from the bottom-left; an empty rect is the
+    // whole screen.
+    int viewportX = 0, viewportY = 0, viewportWidth = 0, viewportHeight = 0;
+    bool skip = false;  // nothing to draw this frame (its rectangle is hidden)
 };
 
 }  // namespace quill

@@ -126,14 +126,28 @@ int Runner::OpenFirstScene() {
     return kExitOk;
 }
 
+namespace {
+std::function<void()>& framePresenter() {
+    static auto* presenter = new std::function<void()>();
+    return *presenter;
+}
+}  // namespace
+
+void Runner::SetFramePresenter(std::function<void()> presenter) {
+    framePresenter() = std::move(presenter);
+}
+
 void Runner::Frame() {
     World::Get().Tick(frameSeconds());
+    if (framePresenter()) framePresenter()();
 }
 
 int Runner::Run() {
     // A scenario boots the runner itself: its prefs and settings go in before the first scene.
-    if (!options_.scenario.empty() && !options_.journal)
+    // Windowed, the loop plays it in a window (still in fixed frames, so it repeats).
+    if (!options_.scenario.empty() && !options_.journal && (options_.headless || !windowedLoop()))
         return RunScenario(*this, options_.scenario);
+    if (!options_.scenario.empty() && !options_.journal) return windowedLoop()(*this);
     // The journal printout is the only thing on stdout, so it can be piped.
     if (options_.journal) options_.quiet = true;
     if (int rc = Boot(); rc != kExitOk) return rc;

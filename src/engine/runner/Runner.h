@@ -38,6 +38,8 @@ public:
     using Hook = std::function<int(Runner&)>;
     static void SetWindowedLoop(Hook loop);
     static void SetJournalPrinter(Hook printer);
+    // Runs after every Frame (a windowed scenario draws and shows each frame); empty: none.
+    static void SetFramePresenter(std::function<void()> presenter);
 
 private:
     int RunHeadless();

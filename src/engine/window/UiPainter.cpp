@@ -3,13 +3,20 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <filesystem>
 
+#include "engine/core/Debug.h"
 #include "engine/window/ImageFill.h"
 #include "engine/window/TextLayout.h"
 
 namespace quill {
 
 namespace {
+
+// Latin-1, Latin Extended-A and -B, general punctuation (dashes, quotes, ellipsis) and Cyrillic:
+// the letters the game's texts and its translations use. Zero-terminated pairs.
+const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x0100, 0x024F, 0x0400, 0x052F,
+                                0x2010, 0x2027, 0x20AC, 0x20AC, 0};
 
 ImU32 ToImColor(const Color& c) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
@@ -26,14 +33,42 @@ UiPainter::UiPainter() {
     io.LogFilename = nullptr;
     io.BackendRendererName = "quill_gl3";
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
-    ImFontConfig cfg;
-    cfg.OversampleH = cfg.OversampleV = 1;
-    cfg.PixelSnapH = true;
-    cfg.SizePixels = kLargePixels;
-    font_ = io.Fonts->AddFontDefault(&cfg);
-    cfg.SizePixels = kSmallPixels;
-    small_ = io.Fonts->AddFontDefault(&cfg);
+    const std::string face = FacePath();
+    if (!face.empty()) {
+        // Not pixel-snapped: both sizes then advance in proportion, so either fits the layout
+        // measured with the large one.
+        ImFontConfig cfg;
+        cfg.OversampleH = 2;
+        cfg.OversampleV = 1;
+        cfg.PixelSnapH = false;
+        font_ = io.Fonts->AddFontFromFileTTF(face.c_str(), kLargePixels, &cfg, kGlyphRanges);
+        if (font_)
+            small_ = io.Fonts->AddFontFromFileTTF(face.c_str(), kSmallPixels, &cfg, kGlyphRanges);
+        ttf_ = font_ && small_;
+        if (!ttf_) {
+            Debug::LogWarning("ui: could not read the font " + face + "; using the built-in face");
+            io.Fonts->Clear();
+            font_ = small_ = nullptr;
+        }
+    } else {
+        Debug::LogWarning(std::string("ui: no font at ") + kFacePath +
+                          " (fonts-dejavu-core); texts outside ASCII will not show");
+    }
+    if (!font_) {
+        ImFontConfig cfg;
+        cfg.OversampleH = cfg.OversampleV = 1;
+        cfg.PixelSnapH = true;
+        cfg.SizePixels = kLargePixels;
+        font_ = io.Fonts->AddFontDefault(&cfg);
+        cfg.SizePixels = kSmallPixels;
+        small_ = io.Fonts->AddFontDefault(&cfg);
+    }
     io.Fonts->Build();
+}
+
+std::string UiPainter::FacePath() {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(kFacePath, ec) ? std::string(kFacePath) : std::string();
 }
 
 UiPainter::~UiPainter() {
@@ -104,10 +139,10 @@ void UiPainter::PaintText(ImDrawList& list, const UiGraphics::Item& item,
         const ImVec2 at(p.topLeft.x, screenHeight - p.topLeft.y);
         const char* b = p.text.data();
         const char* e = b + p.text.size();
-        // Monospaced and pixel-snapped, both sizes advance alike, so either fits the layout.
+        // Both sizes advance alike (in proportion), so either fits the layout.
         ImFont* face = p.pixelSize < (kSmallPixels + kLargePixels) / 2 ? small_ : font_;
         list.AddText(face, p.pixelSize, at, col, b, e);
-        // The default face has no bold cut: a second pass a little to the right stands in.
+        // The face has no bold cut here: a second pass a little to the right stands in.
         if (p.style.bold) {
             const float dx = std::max(1.0f, p.pixelSize / 20);
             list.AddText(face, p.pixelSize, ImVec2(at.x + dx, at.y), col, b, e);

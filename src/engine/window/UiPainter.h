@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/ui/UiGraphics.h"
@@ -30,10 +31,15 @@ public:
     void SetFontTexture(void* textureId);
     ImFont* font() const { return font_; }
 
-    // The default face is in the atlas twice: at its own 13 px, which small texts use, and
-    // doubled, which larger ones scale (either is crisper than the other scaled that far).
+    // The face is in the atlas twice: at 13 px, which small texts use, and doubled, which
+    // larger ones scale (either is crisper than the other scaled that far).
     static constexpr float kSmallPixels = 13;
     static constexpr float kLargePixels = 26;
+    // DejaVu Sans (Debian's fonts-dejavu-core), with Latin and Cyrillic; ImGui's built-in
+    // ASCII face when it is missing.
+    static constexpr const char* kFacePath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static std::string FacePath();  // kFacePath when it is there, else ""
+    bool hasTtfFace() const { return ttf_; }
 
 private:
     void PaintImage(ImDrawList& list, const UiGraphics::Item& item, float screenHeight) const;
@@ -42,6 +48,7 @@ private:
     ImGuiContext* context_ = nullptr;
     ImFont* font_ = nullptr;  // the large one; layout measures with it
     ImFont* small_ = nullptr;
+    bool ttf_ = false;
 };
 
 }  // namespace quill

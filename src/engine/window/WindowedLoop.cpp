@@ -16,16 +16,21 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/gl/GlImGuiRenderer.h"
 #include "engine/render/gl/GlRenderBackend.h"
 #include "engine/runner/Runner.h"
+#include "engine/runner/ScenarioExecutor.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiGraphics.h"
+#include "engine/window/BlobShadows.h"
+#include "engine/window/CameraViewport.h"
 #include "engine/window/Input.h"
+#include "engine/window/KeyShortcuts.h"
 #include "engine/window/Screenshot.h"
 #include "engine/window/SdlEventRouter.h"
 #include "engine/window/UiPainter.h"
@@ -79,6 +84,11 @@ int WindowedLoop::Run(Runner& runner) {
                                           WindowSettings::vsync);
         RenderSystem::Get().SetBackend(std::make_unique<GlRenderBackend>());
         presenter = std::make_unique<Presenter>();
+        // Cameras aimed at a UI rectangle (the map) first, then the shadows they see.
+        RenderSystem::Get().SetViewDecorator([](const Camera& camera, RenderView& view) {
+            CameraViewport::Apply(camera, view);
+            BlobShadows::Decorate(camera, view);
+        });
     } catch (const std::runtime_error& e) {
         RenderSystem::Get().SetBackend(std::make_unique<NullRenderBackend>());
         std::cerr << "truckgame: " << e.what() << " (--headless runs without a window)\n";
@@ -92,14 +102,7 @@ int WindowedLoop::Run(Runner& runner) {
     router.SetSizes(window->width(), window->height(), window->pixelWidth(), window->pixelHeight());
     Input::Reset();
 
-    const int64_t frames = o.frames.value_or(-1);  // none: until the game quits
-    std::vector<double> costs;
-    int status = kExitOk;
-    int64_t n = 0;
-    Clock::time_point last = Clock::now();
-    bool first = true;
-    while (!Application::quitRequested() && (frames < 0 || n < frames)) {
-        const Clock::time_point start = Clock::now();
+    auto pump = [&] {
         Input::BeginFrame();
         SDL_Event e;
         while (SDL_PollEvent(&e)) router.Route(e);
@@ -108,7 +111,65 @@ int WindowedLoop::Run(Runner& runner) {
             router.SetSizes(window->width(), window->height(), window->pixelWidth(),
                             window->pixelHeight());
         if (Input::GetKeyDown("f11")) window->SetFullscreen(!window->fullscreen());
+        KeyShortcuts::Apply();
+    };
+    int status = kExitOk;
+    // The frame as drawn (before its swap), kept for the picture.
+    struct Frame {
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgb;
+    } kept;
+    auto keep = [&] {
+        kept = {Screen::width, Screen::height,
+                Screenshot::ReadFramebuffer(Screen::width, Screen::height)};
+    };
+    auto screenshot = [&] {
+        if (o.screenshot.empty() || kept.rgb.empty()) return;
+        try {
+            Screenshot::WritePng(o.screenshot, kept.width, kept.height, kept.rgb);
+            runner.Say("screenshot: " + o.screenshot + " (" + std::to_string(kept.width) + "x" +
+                       std::to_string(kept.height) + ")");
+        } catch (const std::runtime_error& err) {
+            std::cerr << "truckgame: " << err.what() << "\n";
+            status = kExitFailed;
+        }
+    };
+    auto paint = [&](double dt) {
+        ImDrawData* ui = presenter->painter.Paint(UiGraphics::Collect(), Screen::width,
+                                                  Screen::height, float(dt));
+        presenter->ui.Render(*ui, Screen::width, Screen::height);
+    };
 
+    const int64_t frames = o.frames.value_or(-1);  // none: until the game quits
+    std::vector<double> costs;
+    int64_t n = 0;
+    if (!o.scenario.empty()) {
+        // The scenario keeps its fixed frames; each one is drawn and shown as it ends. The
+        // picture is of the frame the last step left, or of frame --frames when that comes first.
+        pump();
+        // A frame's cost runs from the end of the one before: the world's tick, then drawing.
+        Clock::time_point previous = Clock::now();
+        Runner::SetFramePresenter([&] {
+            paint(runner.frameSeconds());
+            ++n;
+            if (!o.screenshot.empty() && (frames < 0 || n <= frames)) keep();
+            window->Swap();
+            pump();
+            Input::Advance(float(runner.frameSeconds()));
+            const Clock::time_point now = Clock::now();
+            costs.push_back(std::chrono::duration<double, std::milli>(now - previous).count());
+            previous = now;
+        });
+        const int rc = RunScenario(runner, o.scenario);
+        Runner::SetFramePresenter({});
+        screenshot();
+        if (status == kExitOk) status = rc;
+    }
+    Clock::time_point last = Clock::now();
+    bool first = true;
+    while (o.scenario.empty() && !Application::quitRequested() && (frames < 0 || n < frames)) {
+        const Clock::time_point start = Clock::now();
+        pump();
         // The first frame has no previous one to measure from.
         const double dt =
             first ? 1.0 / 60 : std::max(1e-4, std::chrono::duration<double>(start - last).count());
@@ -116,22 +177,13 @@ int WindowedLoop::Run(Runner& runner) {
         last = start;
         Input::Advance(float(dt));
         World::Get().Tick(dt);
-        ImDrawData* ui = presenter->painter.Paint(UiGraphics::Collect(), Screen::width,
-                                                  Screen::height, float(dt));
-        presenter->ui.Render(*ui, Screen::width, Screen::height);
+        paint(dt);
         ++n;
 
         const bool lastFrame = (frames >= 0 && n >= frames) || Application::quitRequested();
         if (lastFrame && !o.screenshot.empty()) {
-            try {
-                Screenshot::WritePng(o.screenshot, Screen::width, Screen::height,
-                                     Screenshot::ReadFramebuffer(Screen::width, Screen::height));
-                runner.Say("screenshot: " + o.screenshot + " (" + std::to_string(Screen::width) +
-                           "x" + std::to_string(Screen::height) + ")");
-            } catch (const std::runtime_error& err) {
-                std::cerr << "truckgame: " << err.what() << "\n";
-                status = kExitFailed;
-            }
+            keep();
+            screenshot();
         }
         window->Swap();
         costs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
@@ -149,6 +201,7 @@ int WindowedLoop::Run(Runner& runner) {
     if (o.bench) PrintBench(runner, std::move(costs));
 
     // The recorders take over again before the devices and the context go.
+    RenderSystem::Get().SetViewDecorator({});
     AudioSystem::Get().SetBackend(std::make_unique<RecordingAudioBackend>());
     RenderSystem::Get().SetBackend(std::make_unique<NullRenderBackend>());
     presenter.reset();

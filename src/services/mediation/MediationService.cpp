@@ -1,10 +1,12 @@
 #include "services/mediation/MediationService.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/runner/ScenarioHooks.h"
 #include "engine/scene/World.h"
 #include "services/Services.h"
 #include "services/mediation/SimulatedAdNetwork.h"
+#include "services/mediation/SimulatedAdView.h"
 
 namespace quill {
 
@@ -22,8 +24,11 @@ void EnsureClock() {
     World::Get().AddHook(World::Phase::Input, [] {
         // Held for the pass: an event handler may install another service meanwhile.
         auto keep = Slot();
-        if (auto* sim = dynamic_cast<SimulatedAdNetwork*>(keep.get()))
+        if (auto* sim = dynamic_cast<SimulatedAdNetwork*>(keep.get())) {
             sim->Advance(Time::unscaledDeltaTime);
+            // A window shows the ads and the player closes them.
+            if (!Application::isHeadless) SimulatedAdView::Sync(*sim);
+        }
     });
 }
 

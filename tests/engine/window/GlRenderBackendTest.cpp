@@ -10,7 +10,10 @@
 #include <string>
 
 #include "XvfbRun.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -20,6 +23,10 @@
 #include "engine/render/Screen.h"
 #include "engine/render/gl/GlRenderBackend.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/window/BlobShadows.h"
+#include "engine/window/CameraViewport.h"
 #include "engine/window/Screenshot.h"
 #include "engine/window/Window.h"
 
@@ -214,6 +221,117 @@ TEST_F(GlRenderBackendTest, LinesAreRibbonsOfTheirColours) {
     line->SetColors({0, 0, 1, 1}, {0, 0, 1, 1});
     ExpectNear(Draw(kW / 2, kH / 2), {0, 0, 255});
     EXPECT_EQ(backend->drawCalls(), 1);
+}
+
+TEST_F(GlRenderBackendTest, TheScenesSunLightsByItsDirectionColourAndIntensity) {
+    if (!RunsHere()) return;
+    Camera* cam = MakeCamera({0, 5, 0}, CameraClearFlags::SolidColor, {0, 0, 0, 1});
+    cam->transform()->SetRotation(Quaternion::Euler(90, 0, 0));
+    MakeCube({0, 0, 0}, "GlTestSunLit", {0.8f, 0.8f, 0.8f, 1});
+    RenderSettings::ambientLight = {0.2f, 0.2f, 0.2f, 1};
+    GameObject* sunObject = GameObject::Create("Sun");
+    sunObject->transform()->SetRotation(Quaternion::Euler(90, 0, 0));  // straight down
+    auto* sun = sunObject->AddComponent<Light>();
+    sun->color = {1, 0.5f, 0.25f, 1};
+    struct Case {
+        float intensity;
+        Color colour;
+    };
+    for (const Case& c :
+         {Case{1, {1, 0.5f, 0.25f, 1}}, Case{0.5f, {1, 1, 1, 1}}, Case{0, {1, 1, 1, 1}}}) {
+        SCOPED_TRACE(c.intensity);
+        sun->intensity = c.intensity;
+        sun->color = c.colour;
+        auto want = [&](float ch) {
+            return int(std::min(1.0f, 0.8f * (0.2f + ch * c.intensity)) * 255 + 0.5f);
+        };
+        ExpectNear(Draw(kW / 2, kH / 2), {want(c.colour.r), want(c.colour.g), want(c.colour.b)}, 3);
+    }
+    // A point light is not the sun: the default one shines again.
+    sun->type = LightType::Point;
+    sun->intensity = 1;
+    const float lambert = std::max(0.0f, GlRenderBackend::SunDirection().y);
+    const Rgb top = Draw(kW / 2, kH / 2);
+    EXPECT_NEAR(
+        top.g,
+        int(std::min(1.0f, 0.8f * (0.2f + Light::kDefaultSunColor.g * lambert)) * 255 + 0.5f), 3)
+        << top;
+}
+
+TEST_F(GlRenderBackendTest, NamedTexturesShowAPatternThatMovesWithTheOffset) {
+    if (!RunsHere()) return;
+    MakeCamera({0, 0, -5}, CameraClearFlags::SolidColor, {0, 0, 0, 1});
+    GameObject* cube = MakeCube({0, 0, 0}, "GlTestChecker", {1, 1, 1, 1}, "Unlit/Texture");
+    auto m = cube->GetComponent<MeshRenderer>()->sharedMaterial();
+    ExpectNear(Draw(kW / 2, kH / 2), {255, 255, 255});  // no texture: plain colour
+    // The face's centre is uv (0.5, 0.5): four checks a unit put it in a dark one; an eighth of
+    // a unit along moves a light one under it.
+    m->mainTexture = "Checker";
+    const Rgb dark = Draw(kW / 2, kH / 2);
+    EXPECT_LT(dark.g, 215) << dark;
+    EXPECT_GT(dark.g, 180) << dark;
+    m->mainTextureOffset = {0.125f, 0};
+    ExpectNear(Draw(kW / 2, kH / 2), {255, 255, 255}, 3);
+}
+
+TEST_F(GlRenderBackendTest, BodiesCastASoftBlobOnTheGroundBelow) {
+    if (!RunsHere()) return;
+    Camera* cam = MakeCamera({0, 10, 0}, CameraClearFlags::SolidColor, {0, 0, 0, 1});
+    cam->transform()->SetRotation(Quaternion::Euler(90, 0, 0));
+    cam->cullingMask = 1;  // the ground's layer only: the body is not drawn, its shadow is
+    GameObject* ground = MakeCube({0, -0.5f, 0}, "GlTestGround", {1, 1, 1, 1}, "Unlit/Color");
+    ground->transform()->SetLocalScale({40, 1, 40});
+    ground->AddComponent<BoxCollider>();
+    GameObject* body = MakeCube({0, 1.5f, 0}, "GlTestBody", {1, 0, 0, 1});
+    body->layer = 3;
+    body->AddComponent<BoxCollider>();
+    body->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    ExpectNear(Draw(kW / 2, kH / 2), {255, 255, 255});
+    BlobShadows::Install();
+    const Rgb under = Draw(kW / 2, kH / 2);
+    const Rgb aside = Draw(4, 4);
+    BlobShadows::Uninstall();
+    EXPECT_LT(under.r, 200) << under;
+    EXPECT_EQ(under.r, under.g) << "the shadow is grey: " << under;
+    ExpectNear(aside, {255, 255, 255});
+    // Higher up it fades; out of reach it goes.
+    body->transform()->SetPosition({0, 5, 0});
+    BlobShadows::Install();
+    const Rgb higher = Draw(kW / 2, kH / 2);
+    body->transform()->SetPosition({0, BlobShadows::kMaxHeight + 3, 0});
+    const Rgb gone = Draw(kW / 2, kH / 2);
+    BlobShadows::Uninstall();
+    EXPECT_GT(higher.r, under.r) << higher << " " << under;
+    ExpectNear(gone, {255, 255, 255});
+}
+
+TEST_F(GlRenderBackendTest, ACameraAimedAtAUiRectangleDrawsOnlyThere) {
+    if (!RunsHere()) return;
+    Canvas::SetScreenSize({float(kW), float(kH)});
+    MakeCamera({0, 0, -5}, CameraClearFlags::SolidColor, {1, 0, 0, 1}, 0);
+    Camera* map = MakeCamera({0, 10, 0}, CameraClearFlags::SolidColor, {0, 1, 0, 1}, 1);
+    map->orthographic = true;
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>()->uiScaleMode = Canvas::ScaleMode::ConstantPixelSize;
+    GameObject* panel = GameObject::Create("MapPanel");
+    panel->transform()->SetParent(canvas->transform(), false);
+    auto* rt = panel->AddComponent<RectTransform>();
+    rt->SetAnchorMin({1, 1});
+    rt->SetAnchorMax({1, 1});
+    rt->SetPivot({1, 1});
+    rt->SetSizeDelta({40, 30});  // the top-right corner
+    rt->SetAnchoredPosition({0, 0});
+    map->targetRect = panel;
+    RenderSystem::Get().SetViewDecorator(&CameraViewport::Apply);
+    ExpectNear(Draw(kW - 5, 5), {0, 255, 0});
+    ExpectNear(Draw(kW - 45, 5), {255, 0, 0});
+    ExpectNear(Draw(kW - 5, 35), {255, 0, 0});
+    ExpectNear(Draw(kW / 2, kH / 2), {255, 0, 0});
+    panel->SetActive(false);
+    ExpectNear(Draw(kW - 5, 5), {255, 0, 0});
+    RenderSystem::Get().SetViewDecorator({});
+    Canvas::SetScreenSize({1280, 720});
 }
 
 }  // namespace

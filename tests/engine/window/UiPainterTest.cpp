@@ -255,5 +255,50 @@ TEST_F(TextLayoutTest, RunsOfDifferentSizesShareTheBaseline) {
     EXPECT_FLOAT_EQ(scaled[0].pixelSize, pieces[0].pixelSize / 2);
 }
 
+// Every letter of the game's languages has a glyph of its own in the face (not the fallback
+// box), and a text of them paints one quad a letter.
+TEST_F(UiPainterTest, TextsBeyondAsciiHaveTheirGlyphs) {
+    if (!painter.hasTtfFace()) GTEST_SKIP() << UiPainter::kFacePath << " is not installed";
+    struct Case {
+        const char* what;
+        const char* text;
+        int letters;
+    };
+    for (const Case& c : {Case{"German", "Straße", 6}, Case{"Turkish", "Görev İptal", 10},
+                          Case{"Polish", "Ciężarówka", 10}, Case{"Russian", "Грузовик", 8},
+                          Case{"Ukrainian", "Їжак", 4}, Case{"French", "Réessayer", 9}}) {
+        SCOPED_TRACE(c.what);
+        const ImFont& font = *painter.font();
+        const ImFontGlyph* fallback = font.FallbackGlyph;
+        const char* p = c.text;
+        int letters = 0;
+        while (*p) {
+            // UTF-8, up to three bytes: all these letters are in the basic plane.
+            const auto b = static_cast<unsigned char>(*p);
+            const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : 3;
+            unsigned int cp = n == 1 ? b : b & (n == 2 ? 0x1Fu : 0x0Fu);
+            for (int k = 1; k < n; ++k) cp = cp << 6 | (static_cast<unsigned char>(p[k]) & 0x3Fu);
+            p += n;
+            if (cp == ' ') continue;
+            ++letters;
+            const ImFontGlyph* g = font.FindGlyphNoFallback(ImWchar(cp));
+            EXPECT_NE(g, nullptr) << "U+" << std::hex << cp;
+            if (g) {
+                EXPECT_NE(g, fallback);
+            }
+        }
+        EXPECT_EQ(letters, c.letters);
+        GameObject* go = Rect(c.what, {0, 0}, {600, 100});
+        auto* text = go->AddComponent<Text>();
+        text->text = c.text;
+        text->fontSize = 30;
+        const ImDrawList* list = Paint();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->VtxBuffer.Size, 4 * c.letters);
+        Destroy(go);
+        World::Get().Tick(1.0 / 60);
+    }
+}
+
 }  // namespace
 }  // namespace quill::test

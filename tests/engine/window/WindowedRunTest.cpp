@@ -173,14 +173,12 @@ TEST_P(WindowedRun, ScreenshotShowsTheScene) {
 INSTANTIATE_TEST_SUITE_P(Scenes, WindowedRun, ::testing::ValuesIn(kRuns),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(WindowedOptions, ScreenshotsAndScenariosWithTheWrongModeAreBadArguments) {
+TEST(WindowedOptions, ScreenshotsWithoutAWindowAndBadSizesAreBadArguments) {
     const fs::path game = XvfbRun::BinDir() / "truckgame";
     ASSERT_TRUE(fs::exists(game)) << game << " is not built";
-    const fs::path scenario = fs::path(QUILL_TEST_DIR) / "engine/window/content/build.json";
     for (const std::string& args :
          {std::string("--headless --screenshot /tmp/x.png"), std::string("--windowed --headless"),
-          std::string("--window-size 12by3"),
-          "--windowed --scenario '" + scenario.string() + "'"}) {
+          std::string("--window-size 12by3"), std::string("--scenario /nonexistent.json")}) {
         SCOPED_TRACE(args);
         const int rc =
             std::system(("'" + game.string() + "' " + args + " > /dev/null 2>&1").c_str());

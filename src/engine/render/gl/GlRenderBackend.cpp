@@ -2,10 +2,13 @@
 
 #include <epoxy/gl.h>
 
+#include <cctype>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/core/Quaternion.h"
+#include "engine/render/Light.h"
 #include "engine/render/Screen.h"
 
 namespace quill {
@@ -35,11 +38,14 @@ uniform mat4 uModel;
 uniform mat4 uView;
 uniform mat4 uProj;
 uniform mat3 uNormalMatrix;
+uniform vec4 uTexST; /* scale xy, offset zw */
 out vec3 vNormal;
 out float vDepth;
+out vec2 vUv;
 void main() {
   vec4 eye = uView * (uModel * vec4(aPos, 1.0));
   vNormal = uNormalMatrix * aNormal;
+  vUv = aUv * uTexST.xy + uTexST.zw;
   vDepth = length(eye.xyz);
   gl_Position = uProj * eye;
 }
@@ -48,14 +54,28 @@ void main() {
 const char* kMeshFs = "#version 330 core\n" QUILL_FOG_GLSL R"(
 in vec3 vNormal;
 in float vDepth;
+in vec2 vUv;
 uniform vec4 uColor;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform int uLit;
+uniform int uPattern; /* 0 plain, 1 checker, 2 stripes: stand-ins for named textures */
 out vec4 fragColor;
+// Filtered by the screen-space footprint so far surfaces fade to the mean, not to noise.
+float band(float x) {
+  float w = max(fwidth(x), 1e-4);
+  float f = fract(x);
+  return clamp((min(f, 1.0 - f) - 0.25) / w + 0.5, 0.0, 1.0);
+}
 void main() {
   vec3 c = uColor.rgb;
+  if (uPattern == 1) {
+    float k = abs(band(vUv.x * 4.0) - band(vUv.y * 4.0));
+    c *= mix(0.78, 1.0, k);
+  } else if (uPattern == 2) {
+    c *= mix(0.55, 1.0, band(vUv.y * 2.0));
+  }
   if (uLit != 0) {
     vec3 n = normalize(vNormal);
     c *= uAmbient + uSunColor * max(dot(n, uSunDir), 0.0);
@@ -129,6 +149,17 @@ bool IsTransparent(const Material* m) {
     return m && (m->color.a < 1 || m->renderQueue >= 3000);
 }
 
+// Textures are not shipped; a material naming one gets a pattern that shows its tiling and
+// its scrolling offset. Roads, lines, belts and arrows read as stripes, the rest as a checker.
+int PatternOf(const Material* m) {
+    if (!m || m->mainTexture.empty()) return 0;
+    std::string n = m->mainTexture;
+    for (char& ch : n) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    for (const char* w : {"road", "line", "stripe", "arrow", "belt", "track", "lane"})
+        if (n.find(w) != std::string::npos) return 2;
+    return 1;
+}
+
 void NormalMatrix(const Matrix4x4& model, float out[9]) {
     const Matrix4x4 n = model.inverse().transpose();
     for (int c = 0; c < 3; ++c)
@@ -138,9 +169,18 @@ void NormalMatrix(const Matrix4x4& model, float out[9]) {
 }  // namespace
 
 Vector3 GlRenderBackend::SunDirection() {
-    // The light looks along its forward axis; the shaders want the way back to it.
-    return -(Quaternion::Euler(50, -30, 0) * Vector3::forward());
+    return Light::DefaultSunDirection();
 }
+
+namespace {
+// Views made by hand (tests, tools) carry no sun: the default one shines then.
+Vector3 SunOf(const RenderView& v) {
+    return v.sunDirection.sqrMagnitude() > 0 ? v.sunDirection : Light::DefaultSunDirection();
+}
+Color SunColourOf(const RenderView& v) {
+    return v.sunDirection.sqrMagnitude() > 0 ? v.sunColor : Light::kDefaultSunColor;
+}
+}  // namespace
 
 GlRenderBackend::GlRenderBackend() {
     mesh_ = std::make_unique<GlProgram>("Standard", kMeshVs, kMeshFs);
@@ -186,7 +226,7 @@ void GlRenderBackend::Clear(const RenderView& view) {
                 sky_->Use();
                 const Matrix4x4 inv = (view.projection * view.view).inverse();
                 const Vector3 eye = view.view.inverse().GetPosition();
-                const Vector3 sun = SunDirection();
+                const Vector3 sun = SunOf(view);
                 const Color tint = view.skybox->color;
                 glUniformMatrix4fv(sky_->Uniform("uInvViewProj"), 1, GL_FALSE, inv.data());
                 glUniform3f(sky_->Uniform("uEye"), eye.x, eye.y, eye.z);
@@ -224,9 +264,10 @@ void GlRenderBackend::DrawMeshes(const RenderView& view) {
     mesh_->Use();
     glUniformMatrix4fv(mesh_->Uniform("uView"), 1, GL_FALSE, view.view.data());
     glUniformMatrix4fv(mesh_->Uniform("uProj"), 1, GL_FALSE, view.projection.data());
-    const Vector3 sun = SunDirection();
+    const Vector3 sun = SunOf(view);
+    const Color sunColour = SunColourOf(view);
     glUniform3f(mesh_->Uniform("uSunDir"), sun.x, sun.y, sun.z);
-    glUniform3f(mesh_->Uniform("uSunColor"), kSunColor.r, kSunColor.g, kSunColor.b);
+    glUniform3f(mesh_->Uniform("uSunColor"), sunColour.r, sunColour.g, sunColour.b);
     glUniform3f(mesh_->Uniform("uAmbient"), view.ambientLight.r, view.ambientLight.g,
                 view.ambientLight.b);
     SetFog(*mesh_, view);
@@ -257,6 +298,13 @@ void GlRenderBackend::DrawMeshes(const RenderView& view) {
         glUniformMatrix3fv(mesh_->Uniform("uNormalMatrix"), 1, GL_FALSE, normal);
         glUniform4f(mesh_->Uniform("uColor"), c.r, c.g, c.b, c.a);
         glUniform1i(mesh_->Uniform("uLit"), IsUnlit(m) ? 0 : 1);
+        const int pattern = PatternOf(m);
+        glUniform1i(mesh_->Uniform("uPattern"), pattern);
+        if (pattern != 0)
+            glUniform4f(mesh_->Uniform("uTexST"), m->mainTextureScale.x, m->mainTextureScale.y,
+                        m->mainTextureOffset.x, m->mainTextureOffset.y);
+        else
+            glUniform4f(mesh_->Uniform("uTexST"), 1, 1, 0, 0);
         // A mirrored object (negative scale) turns its faces inside out.
         glFrontFace(d.model.determinant() < 0 ? GL_CCW : GL_CW);
         glBindVertexArray(e->vao);
@@ -316,11 +364,84 @@ void GlRenderBackend::DrawLines(const RenderView& view) {
     glBindVertexArray(0);
 }
 
+void GlRenderBackend::DrawBlobs(const RenderView& view) {
+    if (view.blobs.empty()) return;
+    const Vector3 eye = view.view.inverse().GetPosition();
+    line_->Use();
+    const Matrix4x4 vp = view.projection * view.view;
+    glUniformMatrix4fv(line_->Uniform("uViewProj"), 1, GL_FALSE, vp.data());
+    glUniform3f(line_->Uniform("uEye"), eye.x, eye.y, eye.z);
+    glUniform4f(line_->Uniform("uTint"), 1, 1, 1, 1);
+    SetFog(*line_, view);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glDepthMask(GL_FALSE);
+    // Pulled toward the eye so the ground under it does not fight it for depth.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-2, -4);
+    constexpr int kRim = 20;
+    std::vector<float> data;
+    for (const RenderView::Blob& b : view.blobs) {
+        const Vector3 n = b.normal.sqrMagnitude() > 0 ? b.normal.normalized() : Vector3::up();
+        // u across, w along: the forward direction laid flat on the ground.
+        Vector3 w = b.forward - n * Vector3::Dot(b.forward, n);
+        if (w.sqrMagnitude() < 1e-6f)
+            w = Vector3::Cross(n, std::fabs(n.x) < 0.9f ? Vector3::right() : Vector3::forward());
+        w = w.normalized();
+        const Vector3 u = Vector3::Cross(n, w);
+        const float stretch = b.length > b.radius ? b.length / b.radius : 1;
+        const Vector3 c = b.centre + n * 0.02f;
+        // Two rings: a dark core and a rim that fades out, as triangles.
+        auto ring = [&](int i, float r) {
+            const float a = 2 * 3.14159265f * float(i % kRim) / kRim;
+            return c + (u * std::cos(a) + w * (std::sin(a) * stretch)) * r;
+        };
+        auto put = [&](const Vector3& p, float alpha) {
+            data.insert(data.end(), {p.x, p.y, p.z, 0, 0, 0, alpha});
+        };
+        const float inner = b.radius * 0.55f;
+        for (int i = 0; i < kRim; ++i) {
+            put(c, b.opacity);
+            put(ring(i, inner), b.opacity);
+            put(ring(i + 1, inner), b.opacity);
+            put(ring(i, inner), b.opacity);
+            put(ring(i, b.radius), 0);
+            put(ring(i + 1, b.radius), 0);
+            put(ring(i, inner), b.opacity);
+            put(ring(i + 1, b.radius), 0);
+            put(ring(i + 1, inner), b.opacity);
+        }
+    }
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(data.size() / 7));
+    ++counting_;
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
 void GlRenderBackend::Draw(const RenderView& view) {
-    glViewport(0, 0, view.pixelWidth, view.pixelHeight);
+    if (view.skip) return;
+    // A view may cover only part of the screen (the map's corner); clears stay inside it.
+    const bool part = view.viewportWidth > 0 && view.viewportHeight > 0;
+    if (part) {
+        glViewport(view.viewportX, view.viewportY, view.viewportWidth, view.viewportHeight);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(view.viewportX, view.viewportY, view.viewportWidth, view.viewportHeight);
+    } else {
+        glViewport(0, 0, view.pixelWidth, view.pixelHeight);
+    }
     Clear(view);
     DrawMeshes(view);
+    DrawBlobs(view);
     DrawLines(view);
+    if (part) glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderBackend::EndFrame() {

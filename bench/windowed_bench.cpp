@@ -1,0 +1,85 @@
+// Frame time of the windowed game under Mesa's software GL (llvmpipe) in a virtual X server:
+// the menu and a loaded mission, each played by a scenario with --bench. Reported, not judged:
+// the counters are the game's own median and 99th-percentile frame times.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* kMenu = R"({"name": "bench: the menu",
+  "steps": [{"until": {"scene": "garage_scene"}, "timeout": 20}, {"frames": 300}]})";
+const char* kMission = R"({"name": "bench: a loaded mission",
+  "session": {"missionNumber": 1, "gameMode": "Truck"}, "start": "GamePlay",
+  "steps": [{"frames": 300}]})";
+
+// Runs the game on the scenario; false when it could not (no xvfb-run, no game binary).
+bool Play(const char* scenario, double& median, double& p99, std::string& why) {
+    const fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
+    const fs::path game = bin / "truckgame";
+    if (!fs::exists(game)) {
+        why = game.string() + " is not built";
+        return false;
+    }
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) {
+        why = "xvfb-run is not installed";
+        return false;
+    }
+    const fs::path file =
+        fs::temp_directory_path() / ("quill-bench-" + std::to_string(getpid()) + ".json");
+    std::ofstream(file) << scenario;
+    const std::string cmd = "xvfb-run -a -s '-screen 0 1280x720x24' env SDL_AUDIODRIVER=dummy '" +
+                            game.string() + "' --windowed --no-vsync --bench --scenario '" +
+                            file.string() + "' 2>&1";
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        pclose(p);
+    }
+    fs::remove(file);
+    std::smatch m;
+    if (!std::regex_search(out, m, std::regex(R"(median ([0-9.]+) ms, p99 ([0-9.]+) ms)"))) {
+        why = "no frame times in the game's output:\n" + out;
+        return false;
+    }
+    median = std::stod(m[1]);
+    p99 = std::stod(m[2]);
+    return true;
+}
+
+void Run(benchmark::State& state, const char* scenario) {
+    for (auto _ : state) {
+        double median = 0, p99 = 0;
+        std::string why;
+        if (!Play(scenario, median, p99, why)) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        state.SetIterationTime(median / 1000);
+        state.counters["median_ms"] = median;
+        state.counters["p99_ms"] = p99;
+    }
+}
+
+void BM_WindowedMenuFrame(benchmark::State& state) {
+    Run(state, kMenu);
+}
+void BM_WindowedMissionFrame(benchmark::State& state) {
+    Run(state, kMission);
+}
+BENCHMARK(BM_WindowedMenuFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowedMissionFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

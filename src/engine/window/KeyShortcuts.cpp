@@ -1,0 +1,35 @@
+#include "engine/window/KeyShortcuts.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/window/Input.h"
+
+namespace quill {
+
+const std::vector<KeyShortcuts::Shortcut>& KeyShortcuts::shortcuts() {
+    static const auto* list = new std::vector<Shortcut>{
+        {"escape", {"PauseButton", "PauseBtn", "Pause", "pauseButton", "BtnPause"}},
+        {"t", {"DetachButton", "DetachTrailerButton", "DetachTrailer", "TrailerButton", "Detach"}},
+        {"c", {"CameraButton", "CameraChangeButton", "ChangeCamera", "CamButton", "CameraBtn"}},
+    };
+    return *list;
+}
+
+Button* KeyShortcuts::Target(const Shortcut& shortcut) {
+    const std::vector<Button*> buttons = FindObjectsOfType<Button>();
+    for (const std::string& name : shortcut.names)
+        for (Button* b : buttons)
+            if (b->gameObject()->name == name && b->isActiveAndEnabled() && b->interactable())
+                return b;
+    return nullptr;
+}
+
+void KeyShortcuts::Apply() {
+    for (const Shortcut& s : shortcuts()) {
+        if (!Input::GetKeyDown(s.key)) continue;
+        if (Button* b = Target(s)) World::Guard("key shortcut " + s.key, [b] { b->Press(); });
+    }
+}
+
+}  // namespace quill
