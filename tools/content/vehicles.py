@@ -115,9 +115,17 @@ def helicopter(name, flyable):
             # The minimap follows the helicopter while it flies.
             {"type": "HeliMinimapFollow"},
         ]
+    if flyable:
+        # The fuselage as one hull: off while the helicopter stands inert so its deck can be
+        # driven on (the hull spans the space over the deck).
+        comps.append({"type": "MeshCollider", "fields": {"convex": True, "vertices": FUSELAGE}})
+    else:
+        # Scenery with cars on its deck: the cockpit and the tail boom only.
+        comps += [{"type": "BoxCollider", "fields": {"size": [2.6, 2.2, 2.6],
+                                                     "center": [0, 1.6, 3.6]}},
+                  {"type": "BoxCollider", "fields": {"size": [0.6, 0.6, 5.0],
+                                                     "center": [0, 2.6, -6.5]}}]
     comps += [
-        # The fuselage: off while the helicopter stands inert so its deck can be driven on.
-        {"type": "MeshCollider", "fields": {"convex": True, "vertices": FUSELAGE}},
         # Cargo deck and skids stay solid in every state.
         {"type": "BoxCollider", "fields": {"size": [3.6, 0.3, 8.0], "center": [0, deck_y - 0.15, -1.5]}},
     ]

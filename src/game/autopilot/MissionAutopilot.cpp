@@ -92,8 +92,16 @@ std::string MissionAutopilot::status() const {
         std::snprintf(b, sizeof b, "(%.1f, %.1f, %.1f)", v.x, v.y, v.z);
         return std::string(b);
     };
-    if (GameObject* v = vehicle_.get())
+    if (GameObject* v = vehicle_.get()) {
         s += ", " + v->name + " at " + at(v->transform()->position());
+        if (auto* car = v->GetComponent<KestroCarController>()) {
+            char b[96];
+            const KestroInputs& in = car->inputs();
+            std::snprintf(b, sizeof b, " %.0f km/h (gas %.2f brake %.2f steer %.2f)",
+                          car->forwardSpeed(), in.gas, in.brake, in.steer);
+            s += b;
+        }
+    }
     if (hasLeg_) s += ", heading for " + at(goal_);
     if (!blockedBy_.empty()) s += ", waiting for " + blockedBy_ + " ahead";
     return s;
