@@ -183,9 +183,10 @@ void ChallengeAutopilot::Plan(GameObject& car, const Vector3& bay, const Vector3
     const Vector3 ways[] = {axis, axis * -1.0f, side, side * -1.0f};
     for (int w = 0; w < 4; ++w) {
         const Vector3 d = ways[w];
+        // The run-up is driven straight: only the car's own width has to fit.
         bool clear = true;
-        for (float s = 2; s <= kRunUp + 2 && clear; s += 1)
-            clear = map.Clear(bay + d * s, clearance);
+        for (float s = 2; s <= kRunUp && clear; s += 1)
+            clear = map.Clear(bay + d * s, HalfWidth(car) + 0.1f);
         if (!clear) continue;
         // Lengthwise is the way a bay is meant to be entered.
         const float score = Vector3::Dot(d, towardCar) + (w < 2 ? 0.6f : 0.0f);
