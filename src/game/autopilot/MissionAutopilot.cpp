@@ -147,6 +147,7 @@ bool MissionAutopilot::Tick() {
          {&ctrl->timeOverDialog, &ctrl->repairDialog, &ctrl->drownedDialog})
         if (Active(*d)) {
             Release();
+            challenge_.Reset();
             phase_ = "stopped: " + (*d)->name + " is open";
             return false;
         }
