@@ -124,7 +124,7 @@ def helicopter(name, flyable):
         comps += [{"type": "BoxCollider", "fields": {"size": [2.6, 2.2, 2.6],
                                                      "center": [0, 1.6, 3.6]}},
                   {"type": "BoxCollider", "fields": {"size": [0.6, 0.6, 5.0],
-                                                     "center": [0, 2.6, -6.5]}}]
+                                                     "center": [0, 3.6, -6.5]}}]
     comps += [
         # Cargo deck and skids stay solid in every state.
         {"type": "BoxCollider", "fields": {"size": [3.6, 0.3, 8.0], "center": [0, deck_y - 0.15, -1.5]}},
@@ -132,7 +132,7 @@ def helicopter(name, flyable):
     airframe = [
         mesh("Cockpit", [0, 1.6, 3.6], [2.6, 2.2, 2.6], "HeliPaint"),
         mesh("Deck", [0, deck_y - 0.15, -1.5], [3.6, 0.3, 8.0], "HeliDeck"),
-        mesh("Boom", [0, 2.6, -6.5], [0.6, 0.6, 5.0], "HeliPaint"),
+        mesh("Boom", [0, 3.6, -6.5], [0.6, 0.6, 5.0], "HeliPaint"),
         mesh("Mast", [0, 3.5, 0], [0.4, 1.4, 0.4], "Metal"),
         mesh("Rotor", [0, 4.2, 0], [14, 0.08, 0.5], "Metal"),
         mesh("Rotor2", [0, 4.2, 0], [0.5, 0.08, 14], "Metal"),
@@ -151,7 +151,7 @@ def helicopter(name, flyable):
 
 # Hull points of the cockpit block and tail boom, in the helicopter's space.
 FUSELAGE = [[x, y, z] for x in (-1.3, 1.3) for y in (0.5, 2.7) for z in (2.3, 4.9)] + \
-           [[x, y, z] for x in (-0.3, 0.3) for y in (2.3, 2.9) for z in (-9.0, -4.0)]
+           [[x, y, z] for x in (-0.3, 0.3) for y in (3.3, 3.9) for z in (-9.0, -4.0)]
 
 MATERIALS = {"Glass": [0.55, 0.7, 0.8, 0.85], "Tyre": "#1b1b1b", "HeliPaint": "#e0c21d",
              "HeliDeck": "#5a5a5a", "Metal": "#8d9399"}
