@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -229,6 +230,63 @@ TEST_F(MissionContent, EveryTemplatePathInTheContentResolves) {
     }
     EXPECT_GT(paths, 0);
 }
+
+// The loader refuses a file whose template path or wired call leads nowhere, wherever it stands:
+// an object made from a template, a template field, a list entry, a call's method.
+struct Broken {
+    const char* name;
+    const char* json;
+    const char* message;  // the fragment naming object, field and what is wrong
+};
+void PrintTo(const Broken& b, std::ostream* os) {
+    *os << b.name;
+}
+
+const Broken kBroken[] = {
+    {"ObjectTemplate", R"({"objects": [{"name": "T", "template": "Nowhere/Thing"}]})",
+     "object 'T': no template \"Nowhere/Thing\""},
+    {"FieldTemplate",
+     R"({"objects": [{"name": "M", "components": [{"type": "NMissionController",
+         "fields": {"trailer": {"template": "Nowhere/Trailer"}}}]}]})",
+     "object 'M', component NMissionController, field 'trailer': no template \"Nowhere/Trailer\""},
+    {"ListEntryTemplate",
+     R"({"objects": [{"name": "M", "components": [{"type": "NMissionController",
+         "fields": {"cars": [{"template": "Nowhere/Car"}]}}]}]})",
+     "field 'cars[0]': no template \"Nowhere/Car\""},
+    {"UnknownMethod",
+     R"({"objects": [{"name": "B", "components": [{"type": "Button",
+         "fields": {"onClick": [{"target": "B", "component": "Button", "method": "Nope"}]}}]}]})",
+     "object 'B', component Button, field 'onClick[0]': Button has no method \"Nope\""},
+    {"MissingCallTarget",
+     R"({"objects": [{"name": "B", "components": [{"type": "Button",
+         "fields": {"onClick": [{"target": "Gone", "method": "Press"}]}}]}]})",
+     "object 'B', component Button, field 'onClick[0]'"},
+};
+
+class BrokenContent : public ::testing::TestWithParam<Broken> {
+protected:
+    void SetUp() override { World::Get().Reset(); }
+    void TearDown() override {
+        Resources::Clear();
+        World::Get().Reset();
+    }
+};
+
+TEST_P(BrokenContent, IsRefusedWithFileObjectAndField) {
+    const size_t before = World::Get().objectCount();
+    try {
+        ContentLoader::Build("scenes/Broken.json", json::parse(GetParam().json));
+        FAIL() << "built a broken file";
+    } catch (const ContentError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("scenes/Broken.json"), std::string::npos) << what;
+        EXPECT_NE(what.find(GetParam().message), std::string::npos) << what;
+    }
+    EXPECT_EQ(World::Get().objectCount(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenContent, ::testing::ValuesIn(kBroken),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The loader resolves each call when it reads the file; this checks the result against the type
 // registry: the call's object still holds a component whose registered type has the method, with
