@@ -47,7 +47,7 @@ def lot_point(name, u, v, y=0.0):
 
 
 def box(name, pos, size, material, collider=True, tag=None, layer=None, trigger=False,
-        mesh=True):
+        mesh=True, extra=()):
     o = {"name": name, "position": list(pos), "components": []}
     if tag:
         o["tag"] = tag
@@ -58,6 +58,7 @@ def box(name, pos, size, material, collider=True, tag=None, layer=None, trigger=
         if trigger:
             c["fields"]["isTrigger"] = True
         o["components"].append(c)
+    o["components"].extend(extra)
     if mesh:
         o["children"] = [{
             "name": "Mesh", "scale": list(size),
@@ -78,7 +79,7 @@ def ground_and_sea():
         box("QuayWall", [0, -4, SHORE_Z + 0.5], [2 * WORLD_HALF, 8, 1], "Concrete"),
         box("Water", [0, -4.5, (SHORE_Z + WORLD_HALF) / 2 + 1],
             [2 * WORLD_HALF, 7, WORLD_HALF - SHORE_Z - 2], "Water", tag="Water", trigger=True,
-            mesh=False),
+            mesh=False, extra=[{"type": "WaterCollision"}]),
         {"name": "WaterSurface", "position": [0, -0.6, (SHORE_Z + WORLD_HALF) / 2 + 1],
          "scale": [2 * WORLD_HALF, 0.05, WORLD_HALF - SHORE_Z - 2],
          "components": [{"type": "MeshFilter", "fields": {"mesh": "Cube"}},
