@@ -1,0 +1,235 @@
+#include "game/autopilot/DemoRun.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "engine/core/Time.h"
+#include "engine/runner/RunOptions.h"
+#include "engine/runner/Runner.h"
+#include "engine/runner/SceneSearch.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "game/autopilot/MissionAutopilot.h"
+#include "game/dialogs/MissionCompletedDialog.h"
+#include "game/mission/NGameController.h"
+#include "game/mission/NMissionController.h"
+#include "game/session/CoinBalance.h"
+#include "game/session/GameManager.h"
+
+namespace quill {
+namespace {
+
+constexpr int kLevelsPerMode = 9;
+constexpr int kStoryMissions = 36;
+// The story modes in the order they open; mode m holds missions 9m to 9m + 8.
+constexpr const char* kModes[] = {"Sports", "Limo", "Bike", "Dog"};
+// Frames a step lets pass before it acts, so screens have started and a dialog has faded in
+// the way a player sees it.
+constexpr int64_t kSettleFrames = 3;
+constexpr int64_t kReadDialogFrames = 60;
+
+const char* ModeOf(int mission) {
+    return kModes[mission / kLevelsPerMode];
+}
+int LevelOf(int mission) {
+    return mission % kLevelsPerMode + 1;
+}
+
+std::vector<std::string> Split(const std::string& path) {
+    std::vector<std::string> names;
+    size_t from = 0;
+    for (size_t at; (at = path.find('/', from)) != std::string::npos; from = at + 1)
+        names.push_back(path.substr(from, at - from));
+    names.push_back(path.substr(from));
+    return names;
+}
+
+// Presses the button on the object if a player could: shown and interactable.
+bool Press(GameObject* go) {
+    if (!go || !go->activeInHierarchy()) return false;
+    Button* button = go->GetComponent<Button>();
+    if (!button || !button->IsInteractable()) return false;
+    button->Press();
+    return true;
+}
+
+bool Press(const std::string& path) {
+    return Press(SceneSearch::FindPath(Split(path)));
+}
+
+bool InScene(const char* name) {
+    return SceneManager::GetActiveScene().name == name;
+}
+
+std::string Seconds(double s) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.1f s", s);
+    return b;
+}
+
+std::string ModePath(int mission) {
+    return std::string("Canvas/ModeSelection/") + ModeOf(mission) + "Mode";
+}
+std::string LevelPath(int mission) {
+    return std::string("Canvas/ModeSelection/SubLevels/") + ModeOf(mission) + "Levels/Level" +
+           std::to_string(LevelOf(mission));
+}
+const char* const kGridNext = "Canvas/ModeSelection/Next";
+const char* const kGoToMenu = "Dialogs/MissionCompleteDialog/Panel/GoToMenu";
+
+}  // namespace
+
+DemoRun::DemoRun(Options options) : options_(options) {
+    if (options_.missions > kStoryMissions) options_.missions = kStoryMissions;
+}
+
+std::shared_ptr<DemoRun> DemoRun::Install(Options options) {
+    auto run = std::make_shared<DemoRun>(options);
+    Runner::SetAutopilot([run](Runner& runner) { return run->Tick(runner); });
+    return run;
+}
+
+void DemoRun::Enter(Step step) {
+    step_ = step;
+    stepFrames_ = 0;
+}
+
+void DemoRun::Say(Runner& runner, const std::string& line) {
+    lines_.push_back(line);
+    runner.Say(line);
+}
+
+int DemoRun::Fail(Runner& runner, const std::string& why) {
+    const std::string line = "demo: " + std::string(ModeOf(next_)) + " level " +
+                             std::to_string(LevelOf(next_)) + " (mission " + std::to_string(next_) +
+                             ") not won: " + why;
+    lines_.push_back(line);
+    std::cerr << line << "\n";
+    (void)runner;
+    return kExitFailed;
+}
+
+std::string DemoRun::Waiting() const {
+    switch (step_) {
+        case Step::PickMode:
+            return "the menu's " + ModePath(next_) + " did not open";
+        case Step::OpenGrid:
+            return std::string("the menu's ") + kGridNext + " did not open";
+        case Step::PickLevel:
+            return "the menu's " + LevelPath(next_) + " did not open";
+        case Step::Loading:
+            return "the mission did not start (" + MissionAutopilot::Get().status() + ")";
+        case Step::Playing:
+            return "the autopilot ran out of time (" + MissionAutopilot::Get().status() + ")";
+        case Step::Closing:
+            return "the mission-complete dialog offered no way on";
+    }
+    return "";
+}
+
+int DemoRun::MenuStep(Runner& runner) {
+    (void)runner;
+    // The menu screens start on their first frame: act only once they have.
+    menuFrames_ = InScene("garage_scene") ? menuFrames_ + 1 : 0;
+    if (menuFrames_ <= kSettleFrames || stepFrames_ <= kSettleFrames)
+        return Runner::kAutopilotRunning;
+    switch (step_) {
+        case Step::PickMode:
+            if (Press(ModePath(next_))) Enter(Step::OpenGrid);
+            break;
+        case Step::OpenGrid:
+            if (Press(kGridNext)) Enter(Step::PickLevel);
+            break;
+        case Step::PickLevel:
+            if (Press(LevelPath(next_))) Enter(Step::Loading);
+            break;
+        default:
+            break;
+    }
+    return Runner::kAutopilotRunning;
+}
+
+int DemoRun::Won(Runner& runner) {
+    const double real =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - missionStart_).count();
+    totalGameSeconds_ += missionGameSeconds_;
+    totalRealSeconds_ += real;
+    ++won_;
+    NGameController* ctrl = NGameController::Instance.get();
+    NMissionController* mission = ctrl ? ctrl->nMissionController.get() : nullptr;
+    const std::string type = mission ? mission->currentMissionType : "?";
+    Say(runner, "demo: " + std::string(ModeOf(next_)) + " level " + std::to_string(LevelOf(next_)) +
+                    " (mission " + std::to_string(next_) + ", " + type + ") won in " +
+                    Seconds(missionGameSeconds_) + " of game time, " + Seconds(real) +
+                    " real, reward " + std::to_string(GameManager::Instance().mission_reward) +
+                    ", balance " + std::to_string(CoinBalance::Get()));
+    ++next_;
+    if (won_ >= options_.missions) {
+        Say(runner, "demo: " + std::to_string(won_) + " missions won, " +
+                        Seconds(totalGameSeconds_) + " of game time, " +
+                        Seconds(totalRealSeconds_) + " real, balance " +
+                        std::to_string(CoinBalance::Get()));
+        return kExitOk;
+    }
+    Enter(Step::Closing);
+    return Runner::kAutopilotRunning;
+}
+
+int DemoRun::Tick(Runner& runner) {
+    ++stepFrames_;
+    const int64_t limit = step_ == Step::Playing ? options_.missionFrames : options_.menuFrames;
+    if (stepFrames_ > limit) return Fail(runner, Waiting());
+    switch (step_) {
+        case Step::PickMode:
+        case Step::OpenGrid:
+        case Step::PickLevel:
+            return MenuStep(runner);
+        case Step::Loading: {
+            // The previous mission's dialog has closed and the session names this mission.
+            NGameController* ctrl = NGameController::Instance.get();
+            if (!InScene("GamePlay") || !ctrl || !ctrl->isActiveAndEnabled()) break;
+            GameObject* dialog = ctrl->missionCompleteDialog.get();
+            const GameManager& gm = GameManager::Instance();
+            if ((dialog && dialog->activeInHierarchy()) || gm.isChallengeMode ||
+                gm.missionNumber != next_)
+                break;
+            MissionAutopilot::Get().Reset();
+            missionGameSeconds_ = 0;
+            missionStart_ = std::chrono::steady_clock::now();
+            Enter(Step::Playing);
+            break;
+        }
+        case Step::Playing: {
+            missionGameSeconds_ += Time::deltaTime;
+            MissionAutopilot& pilot = MissionAutopilot::Get();
+            if (pilot.Tick()) return Won(runner);
+            // It lets go while a time-over, repair or drowned dialog is open: the mission is lost.
+            if (pilot.phase().rfind("stopped:", 0) == 0) return Fail(runner, pilot.status());
+            break;
+        }
+        case Step::Closing: {
+            if (stepFrames_ < kReadDialogFrames) break;
+            if (next_ % kLevelsPerMode == 0) {
+                // The mode is done: back to the menu to pick the one it opened.
+                if (Press(kGoToMenu)) Enter(Step::PickMode);
+                break;
+            }
+            NGameController* ctrl = NGameController::Instance.get();
+            GameObject* dialog = ctrl ? ctrl->missionCompleteDialog.get() : nullptr;
+            auto* complete = dialog ? dialog->GetComponent<MissionCompletedDialog>() : nullptr;
+            if (complete && Press(complete->nextButton.get())) Enter(Step::Loading);
+            break;
+        }
+    }
+    return Runner::kAutopilotRunning;
+}
+
+namespace {
+const bool installed = [] {
+    DemoRun::Install();
+    return true;
+}();
+}  // namespace
+
+}  // namespace quill

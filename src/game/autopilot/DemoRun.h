@@ -1,0 +1,63 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quill {
+
+class Runner;
+
+// The --autopilot run: plays the story from a fresh install the way a player does. On the
+// menu it presses the mode button, "Next" and the level button; in the gameplay scene
+// MissionAutopilot plays the mission; on the mission-complete dialog it presses "Next", or
+// "GoToMenu" after a mode's ninth level to pick the mode that level opened. One progress line
+// per mission won and a summary at the end; a mission that cannot be won ends the run with
+// the autopilot's status.
+class DemoRun {
+public:
+    struct Options {
+        int missions = 36;  // story missions to play, from Sports level 1
+        // Frames a mission, or a menu step or scene load, may take before the run gives up.
+        int64_t missionFrames = 60 * 60 * 20;
+        int64_t menuFrames = 60 * 30;
+    };
+
+    explicit DemoRun(Options options);
+
+    // Installs a fresh run as the runner's autopilot; the returned run can be read afterwards.
+    static std::shared_ptr<DemoRun> Install(Options options);
+    static std::shared_ptr<DemoRun> Install() { return Install(Options{}); }
+
+    // One step, before a frame: Runner::kAutopilotRunning, or the exit status.
+    int Tick(Runner& runner);
+
+    // Progress lines and the summary, as printed.
+    const std::vector<std::string>& lines() const { return lines_; }
+    int won() const { return won_; }
+
+private:
+    enum class Step { PickMode, OpenGrid, PickLevel, Loading, Playing, Closing };
+
+    void Enter(Step step);
+    int Fail(Runner& runner, const std::string& why);
+    void Say(Runner& runner, const std::string& line);
+    int MenuStep(Runner& runner);
+    int Won(Runner& runner);
+    std::string Waiting() const;
+
+    Options options_;
+    Step step_ = Step::PickMode;
+    int64_t stepFrames_ = 0;
+    int64_t menuFrames_ = 0;  // frames the menu scene has been active for
+    int next_ = 0;            // global number of the mission to play next
+    int won_ = 0;
+    double missionGameSeconds_ = 0;
+    double totalGameSeconds_ = 0;
+    double totalRealSeconds_ = 0;
+    std::chrono::steady_clock::time_point missionStart_;
+    std::vector<std::string> lines_;
+};
+
+}  // namespace quill
