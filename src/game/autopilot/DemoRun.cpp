@@ -1,6 +1,7 @@
 #include "game/autopilot/DemoRun.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include "engine/core/Time.h"
@@ -124,6 +125,8 @@ std::string DemoRun::Waiting() const {
             return "the autopilot ran out of time (" + MissionAutopilot::Get().status() + ")";
         case Step::Closing:
             return "the mission-complete dialog offered no way on";
+        case Step::Restarting:
+            return "the mission could not be restarted";
     }
     return "";
 }
@@ -168,11 +171,28 @@ int DemoRun::Won(Runner& runner) {
     if (won_ >= options_.missions) {
         Say(runner, "demo: " + std::to_string(won_) + " missions won, " +
                         Seconds(totalGameSeconds_) + " of game time, " +
-                        Seconds(totalRealSeconds_) + " real, balance " +
-                        std::to_string(CoinBalance::Get()));
+                        Seconds(totalRealSeconds_) + " real, " + std::to_string(totalRetries_) +
+                        " restarts, balance " + std::to_string(CoinBalance::Get()));
         return kExitOk;
     }
     Enter(Step::Closing);
+    return Runner::kAutopilotRunning;
+}
+
+int DemoRun::Lost(Runner& runner) {
+    MissionAutopilot& pilot = MissionAutopilot::Get();
+    NGameController* ctrl = NGameController::Instance.get();
+    lostOn_.clear();
+    if (ctrl)
+        for (const Ref<GameObject>* d :
+             {&ctrl->timeOverDialog, &ctrl->repairDialog, &ctrl->drownedDialog})
+            if (GameObject* g = d->get(); g && g->activeInHierarchy()) lostOn_ = g->name;
+    if (lostOn_.empty() || tries_ >= options_.retries)
+        return Fail(runner, pilot.status() +
+                                (tries_ ? " (after " + std::to_string(tries_) + " restarts)" : ""));
+    Say(runner, "demo: " + std::string(ModeOf(next_)) + " level " + std::to_string(LevelOf(next_)) +
+                    " (mission " + std::to_string(next_) + ") lost, restarting: " + pilot.status());
+    Enter(Step::Restarting);
     return Runner::kAutopilotRunning;
 }
 
@@ -189,23 +209,40 @@ int DemoRun::Tick(Runner& runner) {
             // The previous mission's dialog has closed and the session names this mission.
             NGameController* ctrl = NGameController::Instance.get();
             if (!InScene("GamePlay") || !ctrl || !ctrl->isActiveAndEnabled()) break;
+            if (leftScene_ && SceneManager::GetActiveScene().handle == leftScene_) break;
+            leftScene_ = 0;
             GameObject* dialog = ctrl->missionCompleteDialog.get();
             const GameManager& gm = GameManager::Instance();
             if ((dialog && dialog->activeInHierarchy()) || gm.isChallengeMode ||
                 gm.missionNumber != next_)
                 break;
             MissionAutopilot::Get().Reset();
-            missionGameSeconds_ = 0;
-            missionStart_ = std::chrono::steady_clock::now();
+            if (tries_ == 0) {
+                missionGameSeconds_ = 0;
+                missionStart_ = std::chrono::steady_clock::now();
+            }
             Enter(Step::Playing);
             break;
         }
         case Step::Playing: {
             missionGameSeconds_ += Time::deltaTime;
             MissionAutopilot& pilot = MissionAutopilot::Get();
+            // QUILL_AUTOPILOT_TRACE=1 prints what it is doing every two seconds of game time.
+            static const bool trace = std::getenv("QUILL_AUTOPILOT_TRACE") != nullptr;
+            if (trace && Time::frameCount % 120 == 0)
+                std::cerr << "autopilot " << Time::time << " s: " << pilot.status() << "\n";
             if (pilot.Tick()) return Won(runner);
             // It lets go while a time-over, repair or drowned dialog is open: the mission is lost.
-            if (pilot.phase().rfind("stopped:", 0) == 0) return Fail(runner, pilot.status());
+            if (pilot.phase().rfind("stopped:", 0) == 0) return Lost(runner);
+            break;
+        }
+        case Step::Restarting: {
+            if (stepFrames_ < kReadDialogFrames) break;
+            if (Press(SceneSearch::FindPath({"Dialogs", lostOn_, "Panel", "Restart"}))) {
+                ++tries_;
+                leftScene_ = SceneManager::GetActiveScene().handle;
+                Enter(Step::Loading);
+            }
             break;
         }
         case Step::Closing: {

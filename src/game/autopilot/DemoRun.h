@@ -22,6 +22,9 @@ public:
         // Frames a mission, or a menu step or scene load, may take before the run gives up.
         int64_t missionFrames = 60 * 60 * 20;
         int64_t menuFrames = 60 * 30;
+        // Restarts a lost mission gets, as a player presses "Restart" on the time-over, repair
+        // or drowned dialog, before the run counts it as not winnable.
+        int retries = 2;
     };
 
     explicit DemoRun(Options options);
@@ -38,13 +41,14 @@ public:
     int won() const { return won_; }
 
 private:
-    enum class Step { PickMode, OpenGrid, PickLevel, Loading, Playing, Closing };
+    enum class Step { PickMode, OpenGrid, PickLevel, Loading, Playing, Closing, Restarting };
 
     void Enter(Step step);
     int Fail(Runner& runner, const std::string& why);
     void Say(Runner& runner, const std::string& line);
     int MenuStep(Runner& runner);
     int Won(Runner& runner);
+    int Lost(Runner& runner);
     std::string Waiting() const;
 
     Options options_;
@@ -53,6 +57,10 @@ private:
     int64_t menuFrames_ = 0;  // frames the menu scene has been active for
     int next_ = 0;            // global number of the mission to play next
     int won_ = 0;
+    int tries_ = 0;  // restarts of the mission being played
+    int totalRetries_ = 0;
+    int leftScene_ = 0;   // handle of the scene a restart reloads; 0: none
+    std::string lostOn_;  // name of the dialog that ended the try
     double missionGameSeconds_ = 0;
     double totalGameSeconds_ = 0;
     double totalRealSeconds_ = 0;
