@@ -166,7 +166,12 @@ int DemoRun::Won(Runner& runner) {
                     " (mission " + std::to_string(next_) + ", " + type + ") won in " +
                     Seconds(missionGameSeconds_) + " of game time, " + Seconds(real) +
                     " real, reward " + std::to_string(GameManager::Instance().mission_reward) +
-                    ", balance " + std::to_string(CoinBalance::Get()));
+                    ", balance " + std::to_string(CoinBalance::Get()) +
+                    (tries_ == 1 ? ", after 1 restart"
+                     : tries_    ? ", after " + std::to_string(tries_) + " restarts"
+                                 : ""));
+    totalRetries_ += tries_;
+    tries_ = 0;
     ++next_;
     if (won_ >= options_.missions) {
         Say(runner, "demo: " + std::to_string(won_) + " missions won, " +
