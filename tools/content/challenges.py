@@ -51,8 +51,10 @@ CHALLENGES = [
                 (WAITING, -3.4, 14, 180), ("Cars/SportsWaiting3", 3.4, 14, 180)]),
     dict(cell=("Port", 0.52, 0.55), car="Cars/DogCar1", parked="Cars/DogParked1",
          spawn=(0, -16, 0), bay=(0, 16, 0),
-         props=[("Challenges/Barrier", -2.5, -6, 0), ("Challenges/Barrier", 2.5, 0, 0),
-                ("Challenges/Barrier", -2.5, 6, 0), ("Cars/LimoWaiting2", -3.4, 16, 0),
+         # Staggered barriers: their inner ends leave the 2 m wide dog car a 3.4 m lane, 8 m
+         # apart (at 2 m of lane and 6 m apart it could only scrape through).
+         props=[("Challenges/Barrier", -3.2, -8, 0), ("Challenges/Barrier", 3.2, 0, 0),
+                ("Challenges/Barrier", -3.2, 8, 0), ("Cars/LimoWaiting2", -3.4, 16, 0),
                 ("Cars/DogWaiting2", 3.4, 16, 0)]),
     dict(cell=("WestLot", 0.48, 0.5), car="Cars/SportsCar2", parked="Cars/SportsParked2",
          spawn=(-8, -12, 0), bay=(6, 10, 90),

@@ -86,6 +86,7 @@ MissionAutopilot& MissionAutopilot::Get() {
 }
 
 std::string MissionAutopilot::status() const {
+    if (GameManager::Instance().isChallengeMode) return challenge_.status();
     std::string s = phase_;
     auto at = [](const Vector3& v) {
         char b[64];
@@ -109,6 +110,7 @@ std::string MissionAutopilot::status() const {
 
 void MissionAutopilot::Reset() {
     Release();
+    challenge_.Reset();
     *this = MissionAutopilot();
 }
 
@@ -145,9 +147,15 @@ bool MissionAutopilot::Tick() {
          {&ctrl->timeOverDialog, &ctrl->repairDialog, &ctrl->drownedDialog})
         if (Active(*d)) {
             Release();
+            challenge_.Reset();
             phase_ = "stopped: " + (*d)->name + " is open";
             return false;
         }
+    if (GameManager::Instance().isChallengeMode) {
+        challenge_.Tick(*ctrl);
+        phase_ = challenge_.phase();
+        return false;
+    }
     NMissionController* mission = ctrl->nMissionController.get();
     if (!mission || !mission->isActiveAndEnabled()) {
         phase_ = "waiting for a mission";

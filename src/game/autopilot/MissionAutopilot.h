@@ -4,6 +4,7 @@
 
 #include "engine/core/Vector3.h"
 #include "engine/scene/Ref.h"
+#include "game/autopilot/ChallengeAutopilot.h"
 #include "game/autopilot/DrivePilot.h"
 #include "game/autopilot/FlyPilot.h"
 
@@ -51,6 +52,7 @@ private:
     bool hasLeg_ = false;
     int couplingTries_ = 0;
     mutable std::string blockedBy_;  // what the last frame braked for
+    ChallengeAutopilot challenge_;   // plays the challenge levels
 };
 
 }  // namespace quill
