@@ -1,5 +1,6 @@
 #include "game/autopilot/DemoRun.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -23,18 +24,30 @@ namespace {
 
 constexpr int kLevelsPerMode = 9;
 constexpr int kStoryMissions = 36;
+constexpr int kChallenges = 5;
 // The story modes in the order they open; mode m holds missions 9m to 9m + 8.
 constexpr const char* kModes[] = {"Sports", "Limo", "Bike", "Dog"};
 // Frames a step lets pass before it acts, so screens have started and a dialog has faded in
 // the way a player sees it.
 constexpr int64_t kSettleFrames = 3;
 constexpr int64_t kReadDialogFrames = 60;
+constexpr int64_t kVideoRetryFrames = 60 * 10;
 
-const char* ModeOf(int mission) {
-    return kModes[mission / kLevelsPerMode];
+// Runs number the story missions 0 to 35, then the challenge levels from 36 on.
+bool IsChallenge(int run) {
+    return run >= kStoryMissions;
 }
-int LevelOf(int mission) {
-    return mission % kLevelsPerMode + 1;
+const char* ModeOf(int run) {
+    return IsChallenge(run) ? "Challenge" : kModes[run / kLevelsPerMode];
+}
+int LevelOf(int run) {
+    return IsChallenge(run) ? run - kStoryMissions + 1 : run % kLevelsPerMode + 1;
+}
+// "Sports level 1 (mission 0", "Challenge level 2 (challenge 1"
+std::string Name(int run) {
+    return std::string(ModeOf(run)) + " level " + std::to_string(LevelOf(run)) +
+           (IsChallenge(run) ? " (challenge " + std::to_string(run - kStoryMissions)
+                             : " (mission " + std::to_string(run));
 }
 
 std::vector<std::string> Split(const std::string& path) {
@@ -77,12 +90,16 @@ std::string LevelPath(int mission) {
            std::to_string(LevelOf(mission));
 }
 const char* const kGridNext = "Canvas/ModeSelection/Next";
+const char* const kVideoAd = "Canvas/ModeSelection/SubLevels/ChallengeLevels/VideoAdButton";
 const char* const kGoToMenu = "Dialogs/MissionCompleteDialog/Panel/GoToMenu";
 
 }  // namespace
 
 DemoRun::DemoRun(Options options) : options_(options) {
     if (options_.missions > kStoryMissions) options_.missions = kStoryMissions;
+    // The challenges follow a whole story only: the grid's video offer opens them in order.
+    const int challenges = options_.missions == kStoryMissions ? options_.challenges : 0;
+    runs_ = options_.missions + std::clamp(challenges, 0, kChallenges);
 }
 
 std::shared_ptr<DemoRun> DemoRun::Install(Options options) {
@@ -102,9 +119,7 @@ void DemoRun::Say(Runner& runner, const std::string& line) {
 }
 
 int DemoRun::Fail(Runner& runner, const std::string& why) {
-    const std::string line = "demo: " + std::string(ModeOf(next_)) + " level " +
-                             std::to_string(LevelOf(next_)) + " (mission " + std::to_string(next_) +
-                             ") not won: " + why;
+    const std::string line = "demo: " + Name(next_) + ") not won: " + why;
     lines_.push_back(line);
     std::cerr << line << "\n";
     (void)runner;
@@ -145,7 +160,13 @@ int DemoRun::MenuStep(Runner& runner) {
             if (Press(kGridNext)) Enter(Step::PickLevel);
             break;
         case Step::PickLevel:
-            if (Press(LevelPath(next_))) Enter(Step::Loading);
+            if (Press(LevelPath(next_))) {
+                Enter(Step::Loading);
+            } else if (IsChallenge(next_) && stepFrames_ % kVideoRetryFrames == kSettleFrames + 1) {
+                // The next challenge level opens for a rewarded video; asked again if the
+                // first one did not open it.
+                Press(kVideoAd);
+            }
             break;
         default:
             break;
@@ -161,21 +182,24 @@ int DemoRun::Won(Runner& runner) {
     ++won_;
     NGameController* ctrl = NGameController::Instance.get();
     NMissionController* mission = ctrl ? ctrl->nMissionController.get() : nullptr;
-    const std::string type = mission ? mission->currentMissionType : "?";
-    Say(runner, "demo: " + std::string(ModeOf(next_)) + " level " + std::to_string(LevelOf(next_)) +
-                    " (mission " + std::to_string(next_) + ", " + type + ") won in " +
-                    Seconds(missionGameSeconds_) + " of game time, " + Seconds(real) +
-                    " real, reward " + std::to_string(GameManager::Instance().mission_reward) +
-                    ", balance " + std::to_string(CoinBalance::Get()) +
+    const std::string type = IsChallenge(next_) ? "Challenge"
+                             : mission          ? mission->currentMissionType
+                                                : "?";
+    Say(runner, "demo: " + Name(next_) + ", " + type + ") won in " + Seconds(missionGameSeconds_) +
+                    " of game time, " + Seconds(real) + " real, reward " +
+                    std::to_string(GameManager::Instance().mission_reward) + ", balance " +
+                    std::to_string(CoinBalance::Get()) +
                     (tries_ == 1 ? ", after 1 restart"
                      : tries_    ? ", after " + std::to_string(tries_) + " restarts"
                                  : ""));
     totalRetries_ += tries_;
     tries_ = 0;
     ++next_;
-    if (won_ >= options_.missions) {
-        Say(runner, "demo: " + std::to_string(won_) + " missions won, " +
-                        Seconds(totalGameSeconds_) + " of game time, " +
+    if (won_ >= runs_) {
+        const int challenges = won_ - options_.missions;
+        Say(runner, "demo: " + std::to_string(options_.missions) + " missions" +
+                        (challenges ? " and " + std::to_string(challenges) + " challenges" : "") +
+                        " won, " + Seconds(totalGameSeconds_) + " of game time, " +
                         Seconds(totalRealSeconds_) + " real, " + std::to_string(totalRetries_) +
                         " restarts, balance " + std::to_string(CoinBalance::Get()));
         return kExitOk;
@@ -195,8 +219,7 @@ int DemoRun::Lost(Runner& runner) {
     if (lostOn_.empty() || tries_ >= options_.retries)
         return Fail(runner, pilot.status() +
                                 (tries_ ? " (after " + std::to_string(tries_) + " restarts)" : ""));
-    Say(runner, "demo: " + std::string(ModeOf(next_)) + " level " + std::to_string(LevelOf(next_)) +
-                    " (mission " + std::to_string(next_) + ") lost, restarting: " + pilot.status());
+    Say(runner, "demo: " + Name(next_) + ") lost, restarting: " + pilot.status());
     Enter(Step::Restarting);
     return Runner::kAutopilotRunning;
 }
@@ -218,9 +241,11 @@ int DemoRun::Tick(Runner& runner) {
             leftScene_ = 0;
             GameObject* dialog = ctrl->missionCompleteDialog.get();
             const GameManager& gm = GameManager::Instance();
-            if ((dialog && dialog->activeInHierarchy()) || gm.isChallengeMode ||
-                gm.missionNumber != next_)
-                break;
+            const bool named =
+                IsChallenge(next_)
+                    ? gm.isChallengeMode && gm.challengeMissionNumber == next_ - kStoryMissions
+                    : !gm.isChallengeMode && gm.missionNumber == next_;
+            if ((dialog && dialog->activeInHierarchy()) || !named) break;
             MissionAutopilot::Get().Reset();
             if (tries_ == 0) {
                 missionGameSeconds_ = 0;
@@ -252,8 +277,9 @@ int DemoRun::Tick(Runner& runner) {
         }
         case Step::Closing: {
             if (stepFrames_ < kReadDialogFrames) break;
-            if (next_ % kLevelsPerMode == 0) {
-                // The mode is done: back to the menu to pick the one it opened.
+            if (next_ % kLevelsPerMode == 0 || IsChallenge(next_)) {
+                // The mode is done: back to the menu to pick the one it opened. Challenge
+                // levels open one at a time on the menu.
                 if (Press(kGoToMenu)) Enter(Step::PickMode);
                 break;
             }

@@ -9,7 +9,8 @@ namespace quill {
 
 class Runner;
 
-// The --autopilot run: plays the story from a fresh install the way a player does. On the
+// The --autopilot run: plays the story, then the challenge levels (each opened by a rewarded
+// video on the challenge grid), from a fresh install the way a player does. On the
 // menu it presses the mode button, "Next" and the level button; in the gameplay scene
 // MissionAutopilot plays the mission; on the mission-complete dialog it presses "Next", or
 // "GoToMenu" after a mode's ninth level to pick the mode that level opened. One progress line
@@ -18,7 +19,8 @@ class Runner;
 class DemoRun {
 public:
     struct Options {
-        int missions = 36;  // story missions to play, from Sports level 1
+        int missions = 36;   // story missions to play, from Sports level 1
+        int challenges = 5;  // challenge levels after a whole story
         // Frames a mission, or a menu step or scene load, may take before the run gives up.
         int64_t missionFrames = 60 * 60 * 20;
         int64_t menuFrames = 60 * 30;
@@ -55,8 +57,9 @@ private:
     Step step_ = Step::PickMode;
     int64_t stepFrames_ = 0;
     int64_t menuFrames_ = 0;  // frames the menu scene has been active for
-    int next_ = 0;            // global number of the mission to play next
+    int next_ = 0;            // the mission to play next; from 36 on, challenge level next_ - 36
     int won_ = 0;
+    int runs_ = 0;   // missions and challenge levels to win
     int tries_ = 0;  // restarts of the mission being played
     int totalRetries_ = 0;
     int leftScene_ = 0;   // handle of the scene a restart reloads; 0: none
