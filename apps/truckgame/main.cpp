@@ -35,9 +35,8 @@ int main(int argc, char** argv) {
     app.add_option("--scenario", o.scenario, "play a scenario file (headless unless --windowed)")
         ->check(CLI::ExistingFile);
     app.add_flag("--autopilot", o.autopilot, "play the missions like a player would");
-    app.add_option(
-        "--data-dir", o.dataDir,
-        "folder for prefs, caches and the journal (a fresh temporary one for --scenario)");
+    app.add_option("--data-dir", o.dataDir,
+                   "prefs, caches, journal (fresh temporary one for --scenario, --autopilot)");
     uint64_t seed = 0;
     auto* seedOpt = app.add_option("--seed", seed, "seed of the random source");
     int64_t frames = 0;

@@ -28,6 +28,10 @@ Runner::Hook& journalPrinter() {
     static Runner::Hook h;
     return h;
 }
+Runner::Hook& autopilotTick() {
+    static Runner::Hook h;
+    return h;
+}
 }  // namespace
 
 void Runner::SetWindowedLoop(Hook loop) {
@@ -35,6 +39,9 @@ void Runner::SetWindowedLoop(Hook loop) {
 }
 void Runner::SetJournalPrinter(Hook printer) {
     journalPrinter() = std::move(printer);
+}
+void Runner::SetAutopilot(Hook tick) {
+    autopilotTick() = std::move(tick);
 }
 
 Runner::Runner(RunOptions options) : options_(std::move(options)) {}
@@ -75,8 +82,8 @@ int Runner::Prepare() {
     std::filesystem::path data;
     if (!options_.dataDir.empty()) {
         data = options_.dataDir;
-    } else if (!options_.scenario.empty()) {
-        // A scenario starts from a fresh install unless it names a folder.
+    } else if (!options_.scenario.empty() || options_.autopilot) {
+        // A scenario or an autopilot run starts from a fresh install unless it names a folder.
         char tmpl[] = "/tmp/truckgame-run-XXXXXX";
         if (!mkdtemp(tmpl)) {
             std::cerr << "truckgame: cannot make a temporary data folder\n";
@@ -159,8 +166,11 @@ int Runner::Run() {
         return journalPrinter()(*this);
     }
     if (options_.autopilot) {
-        std::cerr << "truckgame: the autopilot is not built yet\n";
-        return kExitFailed;
+        if (!autopilotTick()) {
+            std::cerr << "truckgame: the autopilot is not built yet\n";
+            return kExitFailed;
+        }
+        return RunAutopilot(autopilotTick());
     }
     if (!options_.headless) {
         if (!windowedLoop()) {
@@ -170,6 +180,21 @@ int Runner::Run() {
         return windowedLoop()(*this);
     }
     return RunHeadless();
+}
+
+int Runner::RunAutopilot(const Hook& tick) {
+    // --frames caps the run; the autopilot ending it early is a failure.
+    const int64_t limit = options_.frames.value_or(-1);
+    for (int64_t n = 0; limit < 0 || n < limit; ++n) {
+        if (int rc = tick(*this); rc != kAutopilotRunning) return rc;
+        if (Application::quitRequested()) {
+            std::cerr << "truckgame: the game quit during the autopilot run\n";
+            return kExitFailed;
+        }
+        Frame();
+    }
+    std::cerr << "truckgame: the autopilot run was stopped after " << limit << " frames\n";
+    return kExitFailed;
 }
 
 int Runner::RunHeadless() {

@@ -40,9 +40,14 @@ public:
     static void SetJournalPrinter(Hook printer);
     // Runs after every Frame (a windowed scenario draws and shows each frame); empty: none.
     static void SetFramePresenter(std::function<void()> presenter);
+    // The --autopilot run: called before every frame, it returns kAutopilotRunning to go on or
+    // the exit status that ends the run.
+    static constexpr int kAutopilotRunning = -1;
+    static void SetAutopilot(Hook tick);
 
 private:
     int RunHeadless();
+    int RunAutopilot(const Hook& tick);
     RunOptions options_;
     std::vector<std::string> logLines_;
     int capture_ = 0;

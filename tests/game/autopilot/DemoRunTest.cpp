@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/runner/RunOptions.h"
+#include "engine/runner/RunSettings.h"
+#include "engine/runner/Runner.h"
+#include "engine/runner/ScenarioHooks.h"
+#include "game/autopilot/DemoRun.h"
+
+namespace quill {
+namespace {
+
+// The --autopilot run from a fresh install through the menu, kept to the first missions.
+class DemoRunTest : public ::testing::Test {
+protected:
+    void SetUp() override { saved_ = ScenarioHooks::Get(); }
+    void TearDown() override {
+        DemoRun::Install();  // the full run again, as the game binary has it
+        ScenarioHooks::Get() = saved_;
+        RunSettings::Clear();
+    }
+
+    int Play(DemoRun::Options options, std::shared_ptr<DemoRun>& run) {
+        run = DemoRun::Install(options);
+        RunOptions o;
+        o.headless = true;
+        o.quiet = true;
+        o.autopilot = true;
+        Runner runner(o);
+        return runner.Run();
+    }
+
+    ScenarioHooks saved_;
+};
+
+struct Progress {
+    char mode[16] = {};
+    int level = 0, mission = 0, reward = 0, balance = 0;
+    double game = 0, real = 0;
+};
+
+bool Parse(const std::string& line, Progress& p) {
+    char type[64] = {};
+    return std::sscanf(line.c_str(),
+                       "demo: %15s level %d (mission %d, %63[^)]) won in %lf s of game time, %lf "
+                       "s real, reward %d, balance %d",
+                       p.mode, &p.level, &p.mission, type, &p.game, &p.real, &p.reward,
+                       &p.balance) == 8;
+}
+
+TEST_F(DemoRunTest, WinsTheFirstTwoSportsLevelsFromTheMenuAndSumsThemUp) {
+    std::shared_ptr<DemoRun> run;
+    ASSERT_EQ(Play({.missions = 2}, run), kExitOk);
+    ASSERT_EQ(run->lines().size(), 3u);
+    // A fresh install starts with 100 coins; every win pays its reward on top.
+    int balance = 100;
+    double game = 0;
+    for (int i = 0; i < 2; ++i) {
+        Progress p;
+        ASSERT_TRUE(Parse(run->lines()[i], p)) << run->lines()[i];
+        EXPECT_STREQ(p.mode, "Sports");
+        EXPECT_EQ(p.level, i + 1);
+        EXPECT_EQ(p.mission, i);
+        EXPECT_GT(p.reward, 0);
+        EXPECT_GT(p.game, 0);
+        balance += p.reward;
+        EXPECT_EQ(p.balance, balance) << run->lines()[i];
+        game += p.game;
+    }
+    char summary[64];
+    std::snprintf(summary, sizeof summary, "demo: 2 missions won, %.1f s of game time, ", game);
+    EXPECT_EQ(run->lines()[2].rfind(summary, 0), 0u) << run->lines()[2];
+    EXPECT_NE(run->lines()[2].find("balance " + std::to_string(balance)), std::string::npos);
+}
+
+TEST_F(DemoRunTest, AMissionNotWonInTimeFailsTheRunWithTheAutopilotsStatus) {
+    std::shared_ptr<DemoRun> run;
+    ASSERT_EQ(Play({.missions = 2, .missionFrames = 120}, run), kExitFailed);
+    EXPECT_EQ(run->won(), 0);
+    ASSERT_FALSE(run->lines().empty());
+    const std::string& last = run->lines().back();
+    EXPECT_EQ(last.rfind("demo: Sports level 1 (mission 0) not won: ", 0), 0u) << last;
+    EXPECT_NE(last.find("autopilot ran out of time ("), std::string::npos) << last;
+}
+
+}  // namespace
+}  // namespace quill
