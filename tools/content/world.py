@@ -68,6 +68,11 @@ def box(name, pos, size, material, collider=True, tag=None, layer=None, trigger=
 
 def ground_and_sea():
     land_depth = SHORE_Z + WORLD_HALF
+    water = box("Water", [0, -4.5, (SHORE_Z + WORLD_HALF) / 2 + 1],
+                [2 * WORLD_HALF, 7, WORLD_HALF - SHORE_Z - 2], "Water", tag="Water",
+                trigger=True, mesh=False)
+    # A vehicle entering the volume opens the drowned dialog.
+    water["components"].append({"type": "WaterCollision"})
     objs = [
         box("Ground", [0, -0.5, (SHORE_Z - WORLD_HALF) / 2], [2 * WORLD_HALF, 1, land_depth],
             "Grass"),
@@ -76,9 +81,7 @@ def ground_and_sea():
         box("SeaBed", [0, -8.5, (SHORE_Z + WORLD_HALF) / 2 + 2],
             [2 * WORLD_HALF, 1, WORLD_HALF - SHORE_Z + 4], "SeaBed"),
         box("QuayWall", [0, -4, SHORE_Z + 0.5], [2 * WORLD_HALF, 8, 1], "Concrete"),
-        box("Water", [0, -4.5, (SHORE_Z + WORLD_HALF) / 2 + 1],
-            [2 * WORLD_HALF, 7, WORLD_HALF - SHORE_Z - 2], "Water", tag="Water", trigger=True,
-            mesh=False),
+        water,
         {"name": "WaterSurface", "position": [0, -0.6, (SHORE_Z + WORLD_HALF) / 2 + 1],
          "scale": [2 * WORLD_HALF, 0.05, WORLD_HALF - SHORE_Z - 2],
          "components": [{"type": "MeshFilter", "fields": {"mesh": "Cube"}},
