@@ -320,9 +320,16 @@ def guidance():
                                                                    "farClipPlane": 800}}]}]}
     # The map the game's follow rules retarget; it keeps the target set here (none: the
     # vehicle's collision set-up gives it one) while cars are carried.
+    # The map camera looks straight down from the Minimap's place and draws into the HUD's
+    # corner panel (rig.py "HUD/MinimapPanel"), over the main view.
     minimap = {"name": "Minimap", "components": [
         {"type": "Minimap", "fields": {"height": 120, "size": 120, "followRotation": True}},
-        {"type": "MinimapFollow"}]}
+        {"type": "MinimapFollow"},
+        {"type": "Camera", "fields": {"orthographic": True, "orthographicSize": 120,
+                                      "depth": 1, "clearFlags": "SolidColor",
+                                      "backgroundColor": [0.25, 0.3, 0.25, 1],
+                                      "farClipPlane": 400,
+                                      "targetRect": "HUD/MinimapPanel"}}]}
     return [arrow, navigation, on_screen, large_map, cinematic, minimap]
 
 

@@ -53,6 +53,8 @@ def hud():
                                                      "type": "Filled",
                                                      "fillMethod": "Horizontal",
                                                      "fillAmount": 1}}])]),
+                ui("MinimapPanel", rect((0, 1), (0, 1), (130, -230), (220, 220)),
+                   [{"type": "Image", "fields": {"color": [0, 0, 0, 0.35]}}]),
                 ui("ParkingProgress", rect((0.5, 0.5), (0.5, 0.5), (0, 120), (140, 140)),
                    [{"type": "Image", "fields": {"color": [1, 0.85, 0.1, 0.9], "type": "Filled",
                                                  "fillMethod": "Radial360", "fillAmount": 0}}],
