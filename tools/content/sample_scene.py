@@ -10,7 +10,8 @@ odd ones deliver the car trailer (mission 3: loaded with look-alike cars) to the
 Bindings of this scene (the mode's own classes leave them open): DeliveryModeStart on the
 GameHandler object loads the first mission; the car parking point and the end parking point
 are DeliveryParkingPoints, which report parkings to the running MissionHandler; the
-countdown opens MissionFailedDialog.
+countdown opens MissionFailedDialog, the game's own (dialogs.py); the other panels are the
+scene's own.
 
 Run from anywhere: tools/content/sample_scene.py. The output is committed.
 """
@@ -20,6 +21,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
+import dialogs  # noqa: E402
 import world  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -180,10 +182,14 @@ def dialog(name, title, buttons):
             + [button(n, p, label, [c(path) for c in calls]) for n, p, label, calls in buttons]}
 
 
+def sample_dialogs():
+    """The dialogs this scene takes from dialogs.py, under the HUD so GameHandler's paths
+    (HUD/<Name>) hold."""
+    return [dict(o) for o in dialogs.sample_scene_objects() if o["name"] == "MissionFailedDialog"]
+
+
 def hud():
     close = lambda path: call(path, "FadeCanvasGroup", "DisableMe")  # noqa: E731
-    def load(scene):
-        return lambda path: call("SceneLoader", "SceneLoader", "LoadScene", scene)
     return {"name": "HUD", "layer": 5, "components": [rect(None, None, stretch=True),
                                                       {"type": "Canvas"}],
             "children": [
@@ -194,9 +200,9 @@ def hud():
                 dialog("PauseDialog", "PAUSED", [("Resume", (0, -60), "RESUME", [close])]),
                 dialog("MissionCompleteDialog", "DELIVERED!",
                        [("Continue", (0, -60), "CONTINUE", [close])]),
-                dialog("MissionFailedDialog", "OUT OF TIME",
-                       [("Restart", (-120, -60), "RESTART", [load("SampleScene")]),
-                        ("GoToMenu", (120, -60), "MENU", [load("garage_scene")])]),
+                # The game's own failure dialog: it freezes play, Restart and GoToMenu reset
+                # the session and leave through the scene manager or the loader.
+                *sample_dialogs(),
                 dialog("HelpDialog", "DELIVER THE TRAILER",
                        [("Ok", (0, -60), "OK", [close])]),
             ]}

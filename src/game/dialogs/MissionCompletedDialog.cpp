@@ -29,12 +29,20 @@ bool ReviewAfter(int missionNumber) {
 void Show(const Ref<GameObject>& go, bool on) {
     if (GameObject* g = go.get()) g->SetActive(on);
 }
+
+void Offer(const Ref<GameObject>& go) {
+    if (GameObject* g = go.get())
+        if (Button* button = g->GetComponent<Button>()) button->SetInteractable(true);
+}
 }  // namespace
 
 void MissionCompletedDialog::OnEnable() {
     GameManager& gm = GameManager::Instance();
     doubled_ = false;
     ++opening_;
+    // A reward doubled at an earlier opening left its button off; this opening offers it again.
+    Offer(rvButtonOld);
+    Offer(rvButtonNew);
     NGameController& controller = DialogActions::Controller(*this);
     DialogActions::Need(*this, youEarnedText, "youEarnedText").text =
         std::to_string(gm.mission_reward) + "$";

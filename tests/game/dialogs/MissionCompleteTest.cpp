@@ -94,6 +94,28 @@ TEST_F(MissionComplete, ANewOpeningOffersTheVideoAgain) {
     EXPECT_EQ(dialog->youEarnedText->text, "500$");
 }
 
+TEST_F(MissionComplete, AVideoTakenAtOneOpeningIsOfferedAgainAtTheNext) {
+    for (bool newDesign : {false, true}) {
+        SCOPED_TRACE(newDesign ? "new button" : "old button");
+        gateway->ShowNewRvButton = newDesign;
+        GameObject* rv = (newDesign ? dialog->rvButtonNew : dialog->rvButtonOld).get();
+        Win("Sports", 0);
+        VideoReady();
+        dialog->Buttons("WatchVideoAd");
+        VideoWatched();
+        ASSERT_FALSE(rv->GetComponent<Button>()->interactable());
+        missionCompleteDialog->SetActive(false);
+        const int before = Coins();
+        Win("Sports", 1);
+        EXPECT_TRUE(rv->GetComponent<Button>()->interactable());
+        VideoReady();
+        dialog->Buttons("WatchVideoAd");
+        VideoWatched();
+        EXPECT_EQ(Coins(), before + 500) << "the win and its doubling";
+        missionCompleteDialog->SetActive(false);
+    }
+}
+
 struct ProgressCase {
     const char* name;
     std::string mode;
