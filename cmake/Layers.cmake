@@ -1,5 +1,9 @@
 # One static library per layer, built from every .cpp below its folder, so adding a file
-# needs no edit here. Dependencies point downwards only.
+# needs no edit here. Dependencies point downwards only. Programs link all of them as one shared
+# library (quill_all): the dozens of test programs then share one copy instead of each carrying
+# every layer.
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+
 function(quill_layer name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT srcs)
@@ -14,17 +18,10 @@ function(quill_layer name dir)
   endif()
 endfunction()
 
-# Component types register themselves from static initialisers, so programs keep every object
-# file of every layer.
+# Component types register themselves from static initialisers, so programs get every object
+# file of every layer: through quill_all, which whole-archives them.
 function(quill_link_all target)
-  get_property(layers GLOBAL PROPERTY QUILL_STATIC_LAYERS)
-  set(files "")
-  foreach(l ${layers})
-    list(APPEND files "$<TARGET_FILE:${l}>")
-  endforeach()
-  add_dependencies(${target} ${layers})
-  target_link_libraries(${target} PRIVATE -Wl,--whole-archive ${files} -Wl,--no-whole-archive
-    quill_game)
+  target_link_libraries(${target} PRIVATE quill_all)
 endfunction()
 
 quill_layer(quill_engine src/engine
@@ -34,3 +31,20 @@ quill_layer(quill_packages src/packages quill_engine)
 quill_layer(quill_services src/services quill_engine)
 quill_layer(quill_kit src/kit quill_services quill_engine)
 quill_layer(quill_game src/game quill_kit quill_packages quill_services quill_engine)
+
+# The layers as one shared library, with the outside libraries they use. Programs see the
+# layers' headers and the outside libraries' headers through it.
+set(QUILL_OUTSIDE_LIBS SQLite::SQLite3 nlohmann_json::nlohmann_json bullet_deps CURL::libcurl
+  OpenSSL::Crypto OpenSSL::SSL Threads::Threads window_deps)
+get_property(quill_layers GLOBAL PROPERTY QUILL_STATIC_LAYERS)
+set(quill_layer_files "")
+foreach(l ${quill_layers})
+  list(APPEND quill_layer_files "$<TARGET_FILE:${l}>")
+endforeach()
+file(WRITE ${CMAKE_BINARY_DIR}/quill_all.cpp "// Every layer, linked whole into one library.\n")
+add_library(quill_all SHARED ${CMAKE_BINARY_DIR}/quill_all.cpp)
+add_dependencies(quill_all ${quill_layers})
+target_link_libraries(quill_all PRIVATE -Wl,--whole-archive ${quill_layer_files}
+  -Wl,--no-whole-archive ${QUILL_OUTSIDE_LIBS})
+target_include_directories(quill_all PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(quill_all INTERFACE ${QUILL_OUTSIDE_LIBS})
