@@ -3,12 +3,9 @@
 #include <stdexcept>
 
 #include "engine/core/Debug.h"
-#include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "engine/tween/Tween.h"
-#include "engine/ui/RectTransform.h"
 #include "game/dialogs/DialogActions.h"
 #include "game/mission/ListEntry.h"
 #include "game/mission/NGameController.h"
@@ -19,42 +16,7 @@
 
 namespace quill {
 
-void DrownedDialog::OnEnable() {
-    DialogActions::ShowInterstitial();
-    Tween::Scale(&DialogActions::Need(*this, backGroundRectTrans, "backGroundRectTrans"), {1, 1, 1},
-                 DialogActions::kTweenSeconds);
-    Invoke("GamePause", DialogActions::kAfterTween);
-}
-
-void DrownedDialog::GamePause() {
-    Time::timeScale = DialogActions::kFreezeScale;
-}
-
-// Play runs again at normal speed, and a pause still to come is called off.
-void DrownedDialog::Unfreeze() {
-    CancelInvoke("GamePause");
-    Time::timeScale = 1;
-}
-
-void DrownedDialog::Buttons(const std::string& name) {
-    if (name == "GoToMenu") {
-        Unfreeze();
-        DialogActions::GoToMenu();
-    } else if (name == "Restart") {
-        Unfreeze();
-        GameManager::Instance().Reset();
-        DialogActions::ReloadScene();
-    } else if (name == "WatchAd") {
-        DialogActions::ShowRewarded(*this);
-    }
-}
-
-void DrownedDialog::RewardedCallBack(const std::string& status, const std::string&, int) {
-    if (DialogActions::RewardEarned(status)) onRewardedVideoFinished();
-}
-
-void DrownedDialog::onRewardedVideoFinished() {
-    Unfreeze();
+void DrownedDialog::Recover() {
     NGameController& controller = DialogActions::Controller(*this);
     GameObject* holder = SetEntry(controller, controller.missions,
                                   GameManager::Instance().missionNumber, "missions");
@@ -77,21 +39,10 @@ void DrownedDialog::onRewardedVideoFinished() {
         follow->ResetCamera();
     else
         Debug::LogWarning("DrownedDialog: no KestroCamera on NGameController.kestroCam");
-    gameObject()->SetActive(false);
-}
-
-void DrownedDialog::DisableDialog() {
-    gameObject()->SetActive(false);
 }
 
 namespace {
-Registration<DrownedDialog, Behaviour> dialogType("DrownedDialog", [](auto& t) {
-    t.Field("backGroundRectTrans", &DrownedDialog::backGroundRectTrans);
-    t.Method("GamePause", &DrownedDialog::GamePause);
-    t.Method("Buttons", &DrownedDialog::Buttons);
-    t.Method("onRewardedVideoFinished", &DrownedDialog::onRewardedVideoFinished);
-    t.Method("DisableDialog", &DrownedDialog::DisableDialog);
-});
+Registration<DrownedDialog, RecoveryDialog> dialogType("DrownedDialog", [](auto&) {});
 }  // namespace
 
 }  // namespace quill
