@@ -53,7 +53,7 @@ bool Parse(const std::string& line, Progress& p) {
 
 TEST_F(DemoRunTest, WinsTheFirstTwoSportsLevelsFromTheMenuAndSumsThemUp) {
     std::shared_ptr<DemoRun> run;
-    ASSERT_EQ(Play({.missions = 2}, run), kExitOk);
+    ASSERT_EQ(Play({.missions = 2, .older = 0}, run), kExitOk);
     ASSERT_EQ(run->lines().size(), 3u);
     // A fresh install starts with 100 coins; every win pays its reward on top.
     int balance = 100;
@@ -76,9 +76,55 @@ TEST_F(DemoRunTest, WinsTheFirstTwoSportsLevelsFromTheMenuAndSumsThemUp) {
     EXPECT_NE(run->lines()[2].find("balance " + std::to_string(balance)), std::string::npos);
 }
 
+struct OlderProgress {
+    int mission = 0, reward = 0, balance = 0;
+    char what[64] = {};
+    double game = 0, real = 0;
+};
+
+bool Parse(const std::string& line, OlderProgress& p) {
+    return std::sscanf(line.c_str(),
+                       "demo: SampleScene mission %d (%63[^)]) won in %lf s of game time, %lf s "
+                       "real, reward %d, balance %d",
+                       &p.mission, p.what, &p.game, &p.real, &p.reward, &p.balance) == 6;
+}
+
+// The older trailer missions alone: the menu's test button opens SampleScene, where a car
+// mission and a trailer mission follow each other behind the mission-complete dialog.
+TEST_F(DemoRunTest, WinsTheOlderMissionsFromTheMenusTestButton) {
+    std::shared_ptr<DemoRun> run;
+    ASSERT_EQ(Play({.missions = 0, .older = 2}, run), kExitOk);
+    ASSERT_EQ(run->lines().size(), 3u);
+    int balance = 100;
+    double game = 0;
+    for (int i = 0; i < 2; ++i) {
+        OlderProgress p;
+        ASSERT_TRUE(Parse(run->lines()[i], p)) << run->lines()[i];
+        EXPECT_EQ(p.mission, i);
+        EXPECT_EQ(std::string(p.what).rfind(i % 2 ? "trailer delivery" : "car unloading", 0), 0u)
+            << p.what;
+        EXPECT_GT(p.reward, 0);
+        EXPECT_GT(p.game, 0);
+        balance += p.reward;
+        EXPECT_EQ(p.balance, balance) << run->lines()[i];
+        game += p.game;
+    }
+    // The total is summed before rounding.
+    double total = 0;
+    int left = 0;
+    ASSERT_EQ(std::sscanf(run->lines()[2].c_str(),
+                          "demo: 2 older missions won, %lf s of game time, %*f s real, 0 "
+                          "restarts, balance %d",
+                          &total, &left),
+              2)
+        << run->lines()[2];
+    EXPECT_NEAR(total, game, 0.11);
+    EXPECT_EQ(left, balance);
+}
+
 TEST_F(DemoRunTest, AMissionNotWonInTimeFailsTheRunWithTheAutopilotsStatus) {
     std::shared_ptr<DemoRun> run;
-    ASSERT_EQ(Play({.missions = 2, .missionFrames = 120}, run), kExitFailed);
+    ASSERT_EQ(Play({.missions = 2, .older = 0, .missionFrames = 120}, run), kExitFailed);
     EXPECT_EQ(run->won(), 0);
     ASSERT_FALSE(run->lines().empty());
     const std::string& last = run->lines().back();
