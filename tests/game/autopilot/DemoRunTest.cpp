@@ -123,13 +123,25 @@ TEST_F(DemoRunTest, WinsTheOlderMissionsFromTheMenusTestButton) {
 }
 
 TEST_F(DemoRunTest, AMissionNotWonInTimeFailsTheRunWithTheAutopilotsStatus) {
-    std::shared_ptr<DemoRun> run;
-    ASSERT_EQ(Play({.missions = 2, .older = 0, .missionFrames = 120}, run), kExitFailed);
-    EXPECT_EQ(run->won(), 0);
-    ASSERT_FALSE(run->lines().empty());
-    const std::string& last = run->lines().back();
-    EXPECT_EQ(last.rfind("demo: Sports level 1 (mission 0) not won: ", 0), 0u) << last;
-    EXPECT_NE(last.find("autopilot ran out of time ("), std::string::npos) << last;
+    struct Case {
+        DemoRun::Options options;
+        const char* line;  // how the failure line starts
+    };
+    const Case cases[] = {
+        {{.missions = 2, .older = 0, .missionFrames = 120},
+         "demo: Sports level 1 (mission 0) not won: "},
+        {{.missions = 0, .older = 2, .missionFrames = 120},
+         "demo: SampleScene mission 0 (car unloading, 2 cars to the lot) not won: "},
+    };
+    for (const Case& c : cases) {
+        std::shared_ptr<DemoRun> run;
+        ASSERT_EQ(Play(c.options, run), kExitFailed) << c.line;
+        EXPECT_EQ(run->won(), 0);
+        ASSERT_FALSE(run->lines().empty());
+        const std::string& last = run->lines().back();
+        EXPECT_EQ(last.rfind(c.line, 0), 0u) << last;
+        EXPECT_NE(last.find("autopilot ran out of time ("), std::string::npos) << last;
+    }
 }
 
 }  // namespace
