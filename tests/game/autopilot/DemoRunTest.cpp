@@ -9,6 +9,7 @@
 #include "engine/runner/Runner.h"
 #include "engine/runner/ScenarioHooks.h"
 #include "game/autopilot/DemoRun.h"
+#include "game/session/GameManager.h"
 
 namespace quill {
 namespace {
@@ -16,8 +17,12 @@ namespace {
 // The --autopilot run from a fresh install through the menu, kept to the first missions.
 class DemoRunTest : public ::testing::Test {
 protected:
-    void SetUp() override { saved_ = ScenarioHooks::Get(); }
+    void SetUp() override {
+        saved_ = ScenarioHooks::Get();
+        GameManager::Instance() = GameManager();  // each run is a fresh app run
+    }
     void TearDown() override {
+        GameManager::Instance() = GameManager();
         DemoRun::Install();  // the full run again, as the game binary has it
         ScenarioHooks::Get() = saved_;
         RunSettings::Clear();
