@@ -8,16 +8,26 @@ namespace quill {
 
 namespace {
 
-// Rays have no per-call trigger switch, so the global one is turned off around the query.
-class TriggersIgnored {
+// Rays have no per-call switches, so the global ones are set around the query: triggers off;
+// for the look ahead also no world update first. Every car moves itself just before it looks,
+// so an update per ray rebuilt the whole world once per car each step; the world as the last
+// step left it is at most one step behind for the other cars, well inside the stop gap.
+class QuerySettings {
 public:
-    TriggersIgnored() : was_(Physics::queriesHitTriggers) { Physics::queriesHitTriggers = false; }
-    ~TriggersIgnored() { Physics::queriesHitTriggers = was_; }
-    TriggersIgnored(const TriggersIgnored&) = delete;
-    TriggersIgnored& operator=(const TriggersIgnored&) = delete;
+    explicit QuerySettings(bool sync)
+        : triggers_(Physics::queriesHitTriggers), sync_(Physics::autoSyncTransforms) {
+        Physics::queriesHitTriggers = false;
+        Physics::autoSyncTransforms = sync;
+    }
+    ~QuerySettings() {
+        Physics::queriesHitTriggers = triggers_;
+        Physics::autoSyncTransforms = sync_;
+    }
+    QuerySettings(const QuerySettings&) = delete;
+    QuerySettings& operator=(const QuerySettings&) = delete;
 
 private:
-    bool was_;
+    bool triggers_, sync_;
 };
 
 }  // namespace
@@ -25,7 +35,7 @@ private:
 bool TrafficSensor::Ahead(const Vector3& origin, const Vector3& direction, float range,
                           int layerMask, float& distance) {
     if (!(range > 0)) return false;
-    TriggersIgnored noTriggers;
+    QuerySettings settings(false);
     RaycastHit hit;
     if (!Physics::Raycast(origin, direction, hit, range, layerMask)) return false;
     distance = hit.distance;
@@ -33,6 +43,7 @@ bool TrafficSensor::Ahead(const Vector3& origin, const Vector3& direction, float
 }
 
 bool TrafficSensor::Occupied(const Vector3& centre, float radius, int layerMask) {
+    QuerySettings settings(true);
     for (Collider* c : Physics::OverlapSphere(centre, radius, layerMask))
         if (c && !c->isTrigger()) return true;
     return false;
