@@ -226,7 +226,11 @@ TEST(Lookups, TypeListsFollowEveryChangeToTheScene) {
         {"object created", [&] { MakeProbe("d", GameObject::Create("D")); }},
         {"reparented", [&] { b->transform()->SetParent(c->transform()); }},
         {"child added after",
-         [&] { GameObject::Create("E")->transform()->SetParent(c->transform()); }},
+         [&] {
+             GameObject* e = GameObject::Create("E");
+             MakeProbe("e", e);
+             e->transform()->SetParent(c->transform());
+         }},
         {"sibling order", [&] { b->transform()->SetAsLastSibling(); }},
         {"deactivated", [&] { c->SetActive(false); }},
         {"reactivated", [&] { c->SetActive(true); }},
