@@ -51,6 +51,25 @@ public:
 
     // Applies pending Transform moves and collider changes now (queries do it themselves).
     static void SyncTransforms();
+    // Sets the two query switches for a block of queries and puts them back when it ends.
+    class QueryScope {
+    public:
+        QueryScope(bool hitTriggers, bool autoSync)
+            : triggers_(queriesHitTriggers), sync_(autoSyncTransforms) {
+            queriesHitTriggers = hitTriggers;
+            autoSyncTransforms = autoSync;
+        }
+        ~QueryScope() {
+            queriesHitTriggers = triggers_;
+            autoSyncTransforms = sync_;
+        }
+        QueryScope(const QueryScope&) = delete;
+        QueryScope& operator=(const QueryScope&) = delete;
+
+    private:
+        bool triggers_, sync_;
+    };
+
     // Default gravity, every layer pair colliding, queries hitting triggers and syncing first,
     // built-in layer names only.
     static void ResetSettings();

@@ -125,10 +125,18 @@ GameObject* UiGraphics::Raycast(Vector2 screen) {
 }
 
 void UiGraphics::UpdateLayout() {
+    // From each root down, handing every rectangle to its children, so no rectangle walks
+    // back up to its canvas to find its parent's size.
+    std::function<void(GameObject*, const Rect&)> place = [&](GameObject* g, const Rect& parent) {
+        if (!g->alive() || !g->activeSelf()) return;
+        const RectTransform* rt = g->GetComponent<RectTransform>();
+        const Rect mine = rt && rt->alive() ? rt->SyncWithParentRect(parent) : Rect{};
+        for (Transform* child : g->transform()->children()) place(child->gameObject(), mine);
+    };
     for (Canvas* root : Canvas::ActiveRoots()) {
         root->ApplyToTransform();
-        for (RectTransform* rt : root->GetComponentsInChildren<RectTransform>())
-            rt->SyncWithTransform();
+        const Rect screen = root->rect();
+        for (Transform* child : root->transform()->children()) place(child->gameObject(), screen);
     }
 }
 
