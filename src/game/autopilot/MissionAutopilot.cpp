@@ -186,8 +186,9 @@ KestroInputs MissionAutopilot::Guarded(KestroCarController& car, KestroInputs in
     const Rigidbody* own = car.rigidbody();
     const Vector3 fwd = Flat(t->forward()).normalized();
     const float reach = 12 + speed * speed / (2 * 3.0f);
-    const bool triggers = Physics::queriesHitTriggers;
-    Physics::queriesHitTriggers = false;
+    // One world update for all the rays below, not one each.
+    Physics::SyncTransforms();
+    Physics::QueryScope solidOnly(false, false);
     bool blocked = false;
     for (float side : {-0.8f, 0.0f, 0.8f}) {
         Vector3 at = t->position() + Vector3::up() * 0.9f + Vector3{fwd.z, 0, -fwd.x} * side;
@@ -211,7 +212,6 @@ KestroInputs MissionAutopilot::Guarded(KestroCarController& car, KestroInputs in
         }
         if (blocked) break;
     }
-    Physics::queriesHitTriggers = triggers;
     if (blocked) {
         in.gas = 0;
         in.brake = 1;
