@@ -186,8 +186,8 @@ KestroInputs MissionAutopilot::Guarded(KestroCarController& car, KestroInputs in
     const Rigidbody* own = car.rigidbody();
     const Vector3 fwd = Flat(t->forward()).normalized();
     const float reach = 12 + speed * speed / (2 * 3.0f);
-    // One world update for all the rays below, not one each.
-    Physics::SyncTransforms();
+    // The world as this frame's physics step left it: only traffic and walkers are looked
+    // for, and they moved before the step.
     Physics::QueryScope solidOnly(false, false);
     bool blocked = false;
     for (float side : {-0.8f, 0.0f, 0.8f}) {
