@@ -130,6 +130,15 @@ void DemoRun::Enter(Step step) {
     stepFrames_ = 0;
 }
 
+void DemoRun::StartPlaying() {
+    MissionAutopilot::Get().Reset();
+    if (tries_ == 0) {
+        missionGameSeconds_ = 0;
+        missionStart_ = std::chrono::steady_clock::now();
+    }
+    Enter(Step::Playing);
+}
+
 void DemoRun::Say(Runner& runner, const std::string& line) {
     lines_.push_back(line);
     runner.Say(line);
@@ -320,12 +329,7 @@ int DemoRun::Tick(Runner& runner) {
             if (older_) {
                 if (!OlderStarted()) break;
                 if (olderWon_ >= olderLeft_) return Finish(runner);  // nothing left to play
-                MissionAutopilot::Get().Reset();
-                if (tries_ == 0) {
-                    missionGameSeconds_ = 0;
-                    missionStart_ = std::chrono::steady_clock::now();
-                }
-                Enter(Step::Playing);
+                StartPlaying();
                 break;
             }
             // The previous mission's dialog has closed and the session names this mission.
@@ -340,12 +344,7 @@ int DemoRun::Tick(Runner& runner) {
                     ? gm.isChallengeMode && gm.challengeMissionNumber == next_ - kStoryMissions
                     : !gm.isChallengeMode && gm.missionNumber == next_;
             if ((dialog && dialog->activeInHierarchy()) || !named) break;
-            MissionAutopilot::Get().Reset();
-            if (tries_ == 0) {
-                missionGameSeconds_ = 0;
-                missionStart_ = std::chrono::steady_clock::now();
-            }
-            Enter(Step::Playing);
+            StartPlaying();
             break;
         }
         case Step::Playing: {

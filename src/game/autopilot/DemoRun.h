@@ -60,6 +60,8 @@ private:
     };
 
     void Enter(Step step);
+    // The mission is on: a fresh autopilot, and the clocks start unless this is a retry.
+    void StartPlaying();
     int Fail(Runner& runner, const std::string& why);
     void Say(Runner& runner, const std::string& line);
     int MenuStep(Runner& runner);
