@@ -114,6 +114,33 @@ const Ray kRays[] = {
 INSTANTIATE_TEST_SUITE_P(Rays, RaycastByMask, ::testing::ValuesIn(kRays),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A ball moved by code: queries that sync see it where it is now, queries in a scope without
+// the sync see it where the last update left it, until the next one; the scope puts both
+// switches back.
+TEST_F(Queries, WithoutTheSyncQueriesSeeTheWorldAsLastUpdated) {
+    GameObject* far = GameObject::Find("Far");
+    ASSERT_NE(far, nullptr);
+    Physics::SyncTransforms();
+    far->transform()->SetPosition({0, 0, -5});
+    auto hitsFar = [] {
+        RaycastHit hit;
+        return Physics::Raycast({0, 0, -10}, {0, 0, 1}, hit, 6) &&
+               Physics::ColliderOf(hit)->name() == "Far";
+    };
+    {
+        Physics::QueryScope stale(true, false);
+        EXPECT_FALSE(hitsFar()) << "moved since the last update: not seen yet";
+        EXPECT_FALSE(Physics::autoSyncTransforms);
+        Physics::SyncTransforms();
+        EXPECT_TRUE(hitsFar()) << "seen once the world is updated";
+        far->transform()->SetPosition({50, 0, 0});
+        EXPECT_TRUE(hitsFar()) << "the old place until the next update";
+    }
+    EXPECT_TRUE(Physics::autoSyncTransforms);
+    EXPECT_TRUE(Physics::queriesHitTriggers);
+    EXPECT_FALSE(hitsFar()) << "a syncing query sees the move at once";
+}
+
 struct Named {
     const char* name;
     int layer;
