@@ -4,7 +4,6 @@
 // menu. Each benchmark also reports the process's peak resident memory so far (run one alone
 // with --benchmark_filter for its own peak).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -35,12 +34,6 @@ constexpr int kTrafficCars = 20;
 
 double Since(Clock::time_point from) {
     return std::chrono::duration<double>(Clock::now() - from).count();
-}
-
-double PeakMegabytes() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
 // A fresh process's state, as the headless runner starts it.
@@ -115,7 +108,7 @@ void GamePlayFrame(benchmark::State& state) {
     state.counters["traffic_min"] = traffic;
     state.counters["coupled"] = GameManager::Instance().isTrailerAttach;
     state.counters["physics_steps_per_frame"] = kFrame / Time::fixedDeltaTime;
-    state.counters["peak_MB"] = PeakMegabytes();
+    state.counters["peak_MB"] = Application::peakResidentMegabytes();
     Fresh();
 }
 BENCHMARK(GamePlayFrame)->Iterations(1200)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -147,7 +140,7 @@ void WholeMission(benchmark::State& state, Mission m) {
         state.counters["speedup"] = (Time::time - from) / real;
         state.SetLabel(GameManager::Instance().missionType);
     }
-    state.counters["peak_MB"] = PeakMegabytes();
+    state.counters["peak_MB"] = Application::peakResidentMegabytes();
     Fresh();
 }
 BENCHMARK_CAPTURE(WholeMission, Sports0, Mission{"Sports", 0})
@@ -167,7 +160,7 @@ void LoadGamePlay(benchmark::State& state) {
         state.ResumeTiming();
         SceneManager::LoadSceneNow("GamePlay");
     }
-    state.counters["peak_MB"] = PeakMegabytes();
+    state.counters["peak_MB"] = Application::peakResidentMegabytes();
     Fresh();
 }
 BENCHMARK(LoadGamePlay)->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -192,7 +185,7 @@ void StartToMenu(benchmark::State& state) {
         state.counters["frames"] = double(Time::frameCount - frames);
         state.counters["game_s"] = Time::time - from;
     }
-    state.counters["peak_MB"] = PeakMegabytes();
+    state.counters["peak_MB"] = Application::peakResidentMegabytes();
     Fresh();
 }
 BENCHMARK(StartToMenu)->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -212,7 +205,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("peak resident memory: %.1f MB\n", PeakMegabytes());
+    std::printf("peak resident memory: %.1f MB\n", Application::peakResidentMegabytes());
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     return 0;

@@ -1,6 +1,7 @@
 // Frame time of the windowed game under Mesa's software GL (llvmpipe) in a virtual X server:
 // the menu and a loaded mission, each played by a scenario with --bench. Reported, not judged:
-// the counters are the game's own median and 99th-percentile frame times.
+// the counters are the game's own median and 99th-percentile frame times and its peak
+// resident memory.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -22,7 +23,7 @@ const char* kMission = R"({"name": "bench: a loaded mission",
   "steps": [{"frames": 300}]})";
 
 // Runs the game on the scenario; false when it could not (no xvfb-run, no game binary).
-bool Play(const char* scenario, double& median, double& p99, std::string& why) {
+bool Play(const char* scenario, double& median, double& p99, double& peak, std::string& why) {
     const fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
     const fs::path game = bin / "truckgame";
     if (!fs::exists(game)) {
@@ -54,20 +55,23 @@ bool Play(const char* scenario, double& median, double& p99, std::string& why) {
     }
     median = std::stod(m[1]);
     p99 = std::stod(m[2]);
+    peak =
+        std::regex_search(out, m, std::regex(R"(peak memory ([0-9.]+) MB)")) ? std::stod(m[1]) : 0;
     return true;
 }
 
 void Run(benchmark::State& state, const char* scenario) {
     for (auto _ : state) {
-        double median = 0, p99 = 0;
+        double median = 0, p99 = 0, peak = 0;
         std::string why;
-        if (!Play(scenario, median, p99, why)) {
+        if (!Play(scenario, median, p99, peak, why)) {
             state.SkipWithError(why.c_str());
             return;
         }
         state.SetIterationTime(median / 1000);
         state.counters["median_ms"] = median;
         state.counters["p99_ms"] = p99;
+        state.counters["peak_MB"] = peak;  // the game's own, window and GL included
     }
 }
 

@@ -90,12 +90,14 @@ def biker_controller():
 def person(name, tag, shirt):
     """A walker on its route. Its body is dynamic and light, upright and on its height
     (constraints: position y and rotation frozen), so a vehicle that hits it keeps its speed
-    through the contact, as the collision rules read it."""
+    through the contact, as the collision rules read it. Held at its height it needs no
+    ground, so the capsule starts a hand above it: a resting contact with the ground cost the
+    physics step as much as all the rest of the city."""
     return {"name": name, "tag": tag, "components": [
         {"type": "Rigidbody", "fields": {"mass": 70, "useGravity": False,
                                          "constraints": FREEZE_Y_AND_ROTATION}},
-        {"type": "CapsuleCollider", "fields": {"radius": 0.3, "height": 1.8,
-                                               "center": [0, 0.9, 0]}},
+        {"type": "CapsuleCollider", "fields": {"radius": 0.3, "height": 1.6,
+                                               "center": [0, 1.0, 0]}},
         {"type": "Animator", "fields": {"controller": "People/PersonAnimator"}},
         {"type": "PedestrianWalker", "fields": {"speed": WALK_SPEED}}],
         "children": [mesh("Body", [0, 1.05, 0], [0.5, 0.55, 0.5], shirt, "Capsule"),

@@ -1,5 +1,6 @@
 #include "engine/core/Application.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -109,6 +110,12 @@ bool Application::quitRequested() {
 }
 void Application::ClearQuit() {
     app().quit = false;
+}
+
+double Application::peakResidentMegabytes() {
+    rusage u{};
+    if (getrusage(RUSAGE_SELF, &u) != 0) return 0;
+    return double(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
 }  // namespace quill

@@ -35,6 +35,9 @@ public:
     static void SetUrlOpener(UrlOpener opener);
     static const std::vector<std::string>& openedUrls();
 
+    // The most memory the process has held resident so far, in MB (0 where unknown).
+    static double peakResidentMegabytes();
+
     static void Quit();
     static bool quitRequested();
     static void ClearQuit();

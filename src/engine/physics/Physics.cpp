@@ -8,10 +8,10 @@
 namespace quill {
 namespace {
 
-// The world, brought up to date, or nullptr when nothing physical exists.
+// The world, brought up to date unless told not to, or nullptr when nothing physical exists.
 PhysicsWorld* Current() {
     PhysicsSystem& system = PhysicsSystem::Get();
-    system.Sync();
+    if (Physics::autoSyncTransforms) system.Sync();
     return system.worldIfAny();
 }
 
@@ -63,6 +63,7 @@ void Physics::SyncTransforms() {
 void Physics::ResetSettings() {
     gravity = {0.0f, -9.81f, 0.0f};
     queriesHitTriggers = true;
+    autoSyncTransforms = true;
     PhysicsSystem::Get().ResetLayerCollisions();
     LayerMask::ResetNames();
 }
@@ -71,6 +72,7 @@ namespace {
 Registration<Physics, Component> physicsType("Physics", [](auto& t) {
     t.StaticField("gravity", &Physics::gravity);
     t.StaticField("queriesHitTriggers", &Physics::queriesHitTriggers);
+    t.StaticField("autoSyncTransforms", &Physics::autoSyncTransforms);
     PhysicsFields::StaticProperty<Physics, std::vector<std::string>>(
         "layerNames", [] { return LayerMask::names(); },
         [](const std::vector<std::string>& names) { LayerMask::SetNames(names); });

@@ -29,6 +29,10 @@ public:
     static inline Vector3 gravity{0.0f, -9.81f, 0.0f};
     // Whether rays and overlap queries see trigger colliders.
     static inline bool queriesHitTriggers = true;
+    // Whether queries first bring the world up to date with Transforms moved by code. Off, they
+    // see it as the last step (or SyncTransforms) left it: many queries in a row between moves
+    // then cost one world update, not one each.
+    static inline bool autoSyncTransforms = true;
 
     // The first collider along the ray within `maxDistance`, on a layer of `layerMask`.
     // `hit.collider` is a world id: Collider::FromColliderId(hit.collider), or ColliderOf(hit).
@@ -47,8 +51,27 @@ public:
 
     // Applies pending Transform moves and collider changes now (queries do it themselves).
     static void SyncTransforms();
-    // Default gravity, every layer pair colliding, queries hitting triggers, built-in layer
-    // names only.
+    // Sets the two query switches for a block of queries and puts them back when it ends.
+    class QueryScope {
+    public:
+        QueryScope(bool hitTriggers, bool autoSync)
+            : triggers_(queriesHitTriggers), sync_(autoSyncTransforms) {
+            queriesHitTriggers = hitTriggers;
+            autoSyncTransforms = autoSync;
+        }
+        ~QueryScope() {
+            queriesHitTriggers = triggers_;
+            autoSyncTransforms = sync_;
+        }
+        QueryScope(const QueryScope&) = delete;
+        QueryScope& operator=(const QueryScope&) = delete;
+
+    private:
+        bool triggers_, sync_;
+    };
+
+    // Default gravity, every layer pair colliding, queries hitting triggers and syncing first,
+    // built-in layer names only.
     static void ResetSettings();
 };
 

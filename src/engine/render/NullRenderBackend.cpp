@@ -12,8 +12,8 @@ void NullRenderBackend::Draw(const RenderView& v) {
     ViewRecord r;
     r.camera = v.camera;
     r.cameraName = v.cameraName;
-    r.renderers = int(v.draws.size());
-    r.lines = int(v.lines.size());
+    r.renderers = v.drawCount;
+    r.lines = v.lineCount;
     r.clearFlags = v.clearFlags;
     r.backgroundColor = v.backgroundColor;
     r.farClipPlane = v.farClipPlane;

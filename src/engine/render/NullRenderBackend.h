@@ -9,8 +9,8 @@
 namespace quill {
 
 // The headless backend: draws nothing, and keeps a summary of the newest kKeptFrames frames
-// (which camera drew how many meshes and lines, with what clear, fog and sky) for tests and the
-// journal.
+// (which camera drew, with what clear, fog and sky, and when asked how many meshes and lines)
+// for tests.
 class NullRenderBackend : public RenderBackend {
 public:
     static constexpr size_t kKeptFrames = 120;
@@ -33,6 +33,11 @@ public:
     void BeginFrame(int64_t frame) override;
     void Draw(const RenderView& view) override;
     void EndFrame() override;
+    Detail detail() const override { return countDraws ? Detail::Counts : Detail::Cameras; }
+
+    // Whether the records count meshes and lines (off, `renderers` and `lines` stay 0): tests
+    // turn it on; a headless game has no use for the counts.
+    bool countDraws = false;
 
     const std::deque<FrameRecord>& frames() const { return frames_; }
     int64_t framesDrawn() const { return drawn_; }

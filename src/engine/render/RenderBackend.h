@@ -14,6 +14,10 @@ public:
     virtual void BeginFrame(int64_t frame) = 0;
     virtual void Draw(const RenderView& view) = 0;
     virtual void EndFrame() = 0;
+    // How much of each view the backend uses. A backend that draws nothing need not have the
+    // meshes and lines gathered and sorted (most of a headless frame otherwise).
+    enum class Detail { Full, Counts, Cameras };
+    virtual Detail detail() const { return Detail::Full; }
 };
 
 }  // namespace quill

@@ -48,7 +48,7 @@ size_t RenderSystem::rendererCount() const {
     return renderers_.size();
 }
 
-RenderView RenderSystem::BuildView(const Camera& camera) const {
+RenderView RenderSystem::BuildView(const Camera& camera, RenderBackend::Detail detail) const {
     RenderView v;
     v.camera = camera.GetInstanceID();
     v.cameraName = camera.name();
@@ -70,18 +70,24 @@ RenderView RenderSystem::BuildView(const Camera& camera) const {
     const Light::Sun sun = Light::CurrentSun();
     v.sunDirection = sun.towardLight;
     v.sunColor = sun.color;
+    if (detail == RenderBackend::Detail::Cameras) return v;
+    const bool geometry = detail == RenderBackend::Detail::Full;
     for (Renderer* r : renderers_) {
         if (!(camera.cullingMask & (1 << r->gameObject()->layer))) continue;
         if (auto* line = dynamic_cast<LineRenderer*>(r)) {
             if (line->positionCount() < 2) continue;
-            v.lines.push_back({r->GetInstanceID(), line->WorldPositions(), line->startWidth,
-                               line->endWidth, line->startColor, line->endColor, line->loop,
-                               line->sharedMaterial()});
+            ++v.lineCount;
+            if (geometry)
+                v.lines.push_back({r->GetInstanceID(), line->WorldPositions(), line->startWidth,
+                                   line->endWidth, line->startColor, line->endColor, line->loop,
+                                   line->sharedMaterial()});
         } else if (dynamic_cast<MeshRenderer*>(r)) {
             const MeshFilter* f = r->GetComponent<MeshFilter>();
             if (!f || !f->mesh || r->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
-            v.draws.push_back({r->GetInstanceID(), f->mesh, r->transform()->localToWorldMatrix(),
-                               r->sharedMaterials});
+            ++v.drawCount;
+            if (geometry)
+                v.draws.push_back({r->GetInstanceID(), f->mesh,
+                                   r->transform()->localToWorldMatrix(), r->sharedMaterials});
         }
     }
     auto queue = [](const RenderView::Draw& d) {
@@ -97,8 +103,9 @@ void RenderSystem::Render() {
     std::stable_sort(order.begin(), order.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     backend_->BeginFrame(Time::frameCount);
+    const RenderBackend::Detail detail = backend_->detail();
     for (Camera* c : order) {
-        RenderView v = BuildView(*c);
+        RenderView v = BuildView(*c, detail);
         if (decorator_) decorator_(*c, v);
         backend_->Draw(v);
     }

@@ -29,8 +29,10 @@ public:
     std::vector<Camera*> cameras() const;
     size_t rendererCount() const;
 
-    // What `camera` would draw now (the Render phase calls this for every camera).
-    RenderView BuildView(const Camera& camera) const;
+    // What `camera` would draw now (the Render phase calls this for every camera, with the
+    // backend's detail): Counts fills in only how many meshes and lines, Cameras neither.
+    RenderView BuildView(const Camera& camera,
+                         RenderBackend::Detail detail = RenderBackend::Detail::Full) const;
 
     // Adds to every view before it is drawn (the windowed game lays its blob shadows and
     // places the map's camera this way). One decorator; an empty function removes it.

@@ -60,6 +60,8 @@ struct RenderView {
     std::vector<Draw> draws;  // in render-queue order
     std::vector<Line> lines;
     std::vector<Blob> blobs;
+    // How many meshes and lines the camera draws; also set when only counts are asked for.
+    int drawCount = 0, lineCount = 0;
     // Where on the screen the view goes, in pixels from the bottom-left; an empty rect is the
     // whole screen.
     int viewportX = 0, viewportY = 0, viewportWidth = 0, viewportHeight = 0;

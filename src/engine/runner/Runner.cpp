@@ -219,8 +219,10 @@ int Runner::RunHeadless() {
             return costs[std::min(costs.size() - 1, size_t(q * costs.size()))];
         };
         snprintf(buf, sizeof buf,
-                 "bench: frame cost median %.1f us, p99 %.1f us, worst %.1f us over %zu frames",
-                 at(0.5), at(0.99), costs.back(), costs.size());
+                 "bench: frame cost median %.1f us, p99 %.1f us, worst %.1f us over %zu frames, "
+                 "peak memory %.1f MB",
+                 at(0.5), at(0.99), costs.back(), costs.size(),
+                 Application::peakResidentMegabytes());
         Say(buf);
     }
     if (!SceneManager::lastError().empty()) return kExitBadInput;

@@ -49,6 +49,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, const TypeInfo* type
         raw->awoken_ = true;
     }
     components_.push_back(std::move(c));
+    World::Get().Restructured();
     if (!suspended_ && !template_ && raw != transform_) World::Get().OnComponentAdded(raw);
     return raw;
 }

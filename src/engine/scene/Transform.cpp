@@ -120,6 +120,7 @@ void Transform::SetSiblingIndex(int index) {
     std::erase(sib, this);
     index = std::clamp(index, 0, int(sib.size()));
     sib.insert(sib.begin() + index, this);
+    World::Get().Restructured();
 }
 
 void Transform::SetAsLastSibling() {

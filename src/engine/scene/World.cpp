@@ -26,6 +26,7 @@ bool World::Guard(const std::string& what, const std::function<void()>& fn) {
 }
 
 void World::Reset() {
+    Restructured();
     for (GameObject* r : std::vector<GameObject*>(roots_)) DestroyNow(r);
     std::vector<GameObject*> rest;
     for (auto& [k, v] : objects_)
@@ -40,6 +41,7 @@ void World::Reset() {
     Scheduler::Get().Clear();
     fixedAccumulator_ = 0;
     activeScene_ = nextScene_++;
+    byType_.clear();
     Time::Reset();
 }
 
@@ -239,6 +241,7 @@ void World::OnActiveChanged(GameObject* go, bool wasActive) {
 }
 
 void World::OnParentChanged(GameObject* go, bool wasActive, bool wasRoot) {
+    Restructured();
     bool isRoot = go->transform_->parent_ == nullptr;
     if (wasRoot && !isRoot) {
         RemoveRoot(go);
@@ -259,6 +262,7 @@ GameObject* World::CreateObject(const std::string& name) {
 }
 
 GameObject* World::CreateSuspended(const std::string& name) {
+    Restructured();
     auto owned = std::unique_ptr<GameObject>(new GameObject(name));
     GameObject* go = owned.get();
     go->suspended_ = true;
@@ -269,6 +273,7 @@ GameObject* World::CreateSuspended(const std::string& name) {
 }
 
 void World::Commit(GameObject* root, int sceneHandle) {
+    Restructured();
     std::vector<GameObject*> tree;
     CollectTree(root, tree);
     for (GameObject* g : tree) g->suspended_ = false;
@@ -281,6 +286,7 @@ void World::Commit(GameObject* root, int sceneHandle) {
 }
 
 void World::MakeTemplate(GameObject* root) {
+    Restructured();
     std::vector<GameObject*> tree;
     CollectTree(root, tree);
     for (GameObject* g : tree) {
@@ -291,11 +297,13 @@ void World::MakeTemplate(GameObject* root) {
 }
 
 void World::AddRoot(GameObject* go, int scene) {
+    Restructured();
     go->scene_ = scene;
     if (std::find(roots_.begin(), roots_.end(), go) == roots_.end()) roots_.push_back(go);
 }
 
 void World::RemoveRoot(GameObject* go) {
+    Restructured();
     std::erase(roots_, go);
 }
 
@@ -324,6 +332,7 @@ void World::UnloadScene(int handle) {
 }
 
 void World::DontDestroyOnLoad(GameObject* obj) {
+    Restructured();
     if (!obj) return;
     GameObject* root = obj->transform_->root()->gameObject();
     if (root != obj)
@@ -354,6 +363,7 @@ void World::Destroy(Object* obj, float delay) {
     } else {
         obj->destroyed_ = true;
     }
+    Restructured();
     destroyQueue_.push_back({obj->GetInstanceID(), -1});
 }
 
@@ -381,6 +391,7 @@ void World::FlushDestroys() {
 }
 
 void World::DestroyComponentNow(Component* c) {
+    Restructured();
     if (dynamic_cast<Transform*>(c)) return;
     c->destroyed_ = true;
     if (c->live_) Unlive(c);
@@ -389,9 +400,11 @@ void World::DestroyComponentNow(Component* c) {
     auto& comps = c->go_->components_;
     auto it = std::find_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; });
     if (it != comps.end()) comps.erase(it);
+    Restructured();  // again: OnDestroy may have looked things up meanwhile
 }
 
 void World::DestroyNow(GameObject* go) {
+    Restructured();
     auto found = objects_.find(go);
     if (found == objects_.end()) return;
     std::vector<GameObject*> tree;
@@ -420,6 +433,7 @@ void World::DestroyNow(GameObject* go) {
         (*it)->transform_->children_.clear();
         objects_.erase(*it);
     }
+    Restructured();  // again: OnDestroy may have looked things up meanwhile
 }
 
 // ---- copies ----
@@ -436,6 +450,7 @@ void Remap(Value& v, const std::unordered_map<uint64_t, uint64_t>& map) {
 }  // namespace
 
 GameObject* World::CloneSuspended(const GameObject* original, Transform* parent) {
+    Restructured();
     if (!original) throw NullReferenceException("Instantiate of a missing object");
     std::unordered_map<uint64_t, uint64_t> map;
     std::vector<std::pair<const Component*, Component*>> pairs;
@@ -488,6 +503,7 @@ GameObject* World::CloneSuspended(const GameObject* original, Transform* parent)
     if (parent) {
         root->transform_->parent_ = parent;
         parent->children_.push_back(root->transform_);
+        Restructured();
     }
     return root;
 }

@@ -2,6 +2,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -32,7 +34,10 @@ public:
     // Scenes: objects belong to the active scene or to the persistent set.
     int activeScene() const { return activeScene_; }
     int NewScene();
-    void SetActiveScene(int handle) { activeScene_ = handle; }
+    void SetActiveScene(int handle) {
+        activeScene_ = handle;
+        Restructured();
+    }
     // Destroys every object of a scene now (used by scene loads at the end of a frame).
     void UnloadScene(int handle);
     std::vector<GameObject*> RootsOf(int handle) const;
@@ -80,6 +85,15 @@ public:
     void OnActiveChanged(GameObject* go, bool wasActiveInHierarchy);
     void OnParentChanged(GameObject* go, bool wasActiveInHierarchy, bool wasRoot);
 
+    // Objects, components, parents, sibling order or scenes changed: look-up lists by type
+    // are rebuilt on their next use.
+    void Restructured() { ++structure_; }
+    // Every live component of type T (derived types too) under the live scenes' roots, in
+    // scene order, inactive ones included. Rebuilt only after a structural change, so
+    // FindObjectsOfType does not walk the whole scene each call.
+    template <class T>
+    const std::vector<Component*>& ComponentsOfType();
+
     size_t objectCount() const { return objects_.size(); }
     size_t updatingCount(int list) const;
 
@@ -120,7 +134,25 @@ private:
     int activeScene_ = 1;
     int nextScene_ = 2;
     double fixedAccumulator_ = 0;
+    struct TypeIndex {
+        uint64_t structure = 0;
+        std::vector<Component*> all;
+    };
+    std::unordered_map<std::type_index, TypeIndex> byType_;
+    uint64_t structure_ = 1;
 };
+
+template <class T>
+const std::vector<Component*>& World::ComponentsOfType() {
+    TypeIndex& index = byType_[std::type_index(typeid(T))];
+    if (index.structure != structure_) {
+        index.all.clear();
+        for (GameObject* root : AllRoots())
+            for (T* c : root->GetComponentsInChildren<T>(true)) index.all.push_back(c);
+        index.structure = structure_;
+    }
+    return index.all;
+}
 
 // Short forms game code uses.
 inline void Destroy(Object* obj, float delay = 0) {
@@ -139,16 +171,28 @@ inline GameObject* Instantiate(const GameObject* original, const Vector3& positi
 
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
-    for (GameObject* root : World::Get().AllRoots())
-        if (auto* c = root->GetComponentInChildren<T>(includeInactive)) return c;
+    if constexpr (std::is_base_of_v<Component, T>) {
+        for (Component* c : World::Get().ComponentsOfType<T>())
+            if (c->alive() && (includeInactive || c->gameObject()->activeInHierarchy()))
+                return static_cast<T*>(c);
+    } else {
+        for (GameObject* root : World::Get().AllRoots())
+            if (auto* c = root->GetComponentInChildren<T>(includeInactive)) return c;
+    }
     return nullptr;
 }
 
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
-    for (GameObject* root : World::Get().AllRoots())
-        for (auto* c : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(c);
+    if constexpr (std::is_base_of_v<Component, T>) {
+        for (Component* c : World::Get().ComponentsOfType<T>())
+            if (c->alive() && (includeInactive || c->gameObject()->activeInHierarchy()))
+                out.push_back(static_cast<T*>(c));
+    } else {
+        for (GameObject* root : World::Get().AllRoots())
+            for (auto* c : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(c);
+    }
     return out;
 }
 

@@ -87,7 +87,10 @@ Vector2 RectTransform::AnchorReference(const Rect& parent) const {
 Rect RectTransform::rect() const {
     if (GameObject* go = gameObject())
         if (Canvas* c = RootCanvasOn(go)) return c->rect();
-    Rect p = ParentRect();
+    return RectIn(ParentRect());
+}
+
+Rect RectTransform::RectIn(const Rect& p) const {
     Vector2 size{(anchorMax_.x - anchorMin_.x) * p.width + sizeDelta_.x,
                  (anchorMax_.y - anchorMin_.y) * p.height + sizeDelta_.y};
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
@@ -100,13 +103,20 @@ void RectTransform::SyncWithTransform() const {
         c->ApplyToTransform();
         return;
     }
-    Vector2 ref = AnchorReference(ParentRect());
+    SyncWithParentRect(ParentRect());
+}
+
+Rect RectTransform::SyncWithParentRect(const Rect& parent) const {
+    Transform* t = transform();
+    if (!t) return RectIn(parent);
+    Vector2 ref = AnchorReference(parent);
     Vector3 local = t->localPosition();
     if (!hasWritten_ || !Same(local, written_)) anchored_ = {local.x - ref.x, local.y - ref.y};
     Vector3 want{ref.x + anchored_.x, ref.y + anchored_.y, local.z};
     if (!Same(want, local)) t->SetLocalPosition(want);
     written_ = want;
     hasWritten_ = true;
+    return RectIn(parent);
 }
 
 void RectTransform::UpdateLayout() const {

@@ -48,12 +48,16 @@ public:
     void UpdateLayout() const;
     // Only this one (the parent's size is computed, its position is not needed).
     void SyncWithTransform() const;
+    // The same with the parent's rectangle already known (a pass from the root down); returns
+    // this rectangle for the children. Not for a root canvas's own object.
+    Rect SyncWithParentRect(const Rect& parent) const;
 
     void Awake() override { SyncWithTransform(); }
     void OnEnable() override { SyncWithTransform(); }
 
 private:
     Rect ParentRect() const;
+    Rect RectIn(const Rect& parent) const;
     Vector2 AnchorReference(const Rect& parent) const;
     template <class F>
     void Change(F&& apply);

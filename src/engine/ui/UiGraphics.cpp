@@ -16,18 +16,9 @@ namespace quill {
 
 namespace {
 
-std::vector<Canvas*> RootCanvases() {
-    std::vector<Canvas*> roots;
-    for (Canvas* c : FindObjectsOfType<Canvas>())
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    return roots;
-}
-
 // Every enabled graphic with a rectangle, in draw order.
 void Walk(const std::function<void(Graphic&, RectTransform&, const Canvas&)>& visit) {
-    for (Canvas* root : RootCanvases()) {
+    for (Canvas* root : Canvas::ActiveRoots()) {
         std::function<void(GameObject*)> go = [&](GameObject* g) {
             if (g != root->gameObject())
                 if (auto* nested = g->GetComponent<Canvas>(); nested && !nested->enabled()) return;
@@ -54,7 +45,7 @@ std::unordered_map<uint64_t, Color> Tints() {
         auto [it, fresh] = tints.try_emplace(g->GetInstanceID(), Color::white());
         it->second = it->second * c;
     };
-    for (Canvas* root : RootCanvases()) {
+    for (Canvas* root : Canvas::ActiveRoots()) {
         for (Selectable* s : root->GetComponentsInChildren<Selectable>()) {
             if (!s->enabled()) continue;
             if (s->transition == Selectable::Transition::ColorTint)
@@ -134,10 +125,18 @@ GameObject* UiGraphics::Raycast(Vector2 screen) {
 }
 
 void UiGraphics::UpdateLayout() {
-    for (Canvas* root : RootCanvases()) {
+    // From each root down, handing every rectangle to its children, so no rectangle walks
+    // back up to its canvas to find its parent's size.
+    std::function<void(GameObject*, const Rect&)> place = [&](GameObject* g, const Rect& parent) {
+        if (!g->alive() || !g->activeSelf()) return;
+        const RectTransform* rt = g->GetComponent<RectTransform>();
+        const Rect mine = rt && rt->alive() ? rt->SyncWithParentRect(parent) : Rect{};
+        for (Transform* child : g->transform()->children()) place(child->gameObject(), mine);
+    };
+    for (Canvas* root : Canvas::ActiveRoots()) {
         root->ApplyToTransform();
-        for (RectTransform* rt : root->GetComponentsInChildren<RectTransform>())
-            rt->SyncWithTransform();
+        const Rect screen = root->rect();
+        for (Transform* child : root->transform()->children()) place(child->gameObject(), screen);
     }
 }
 

@@ -62,8 +62,9 @@ void PrintBench(const Runner& runner, std::vector<double> costs) {
     char buf[200];
     snprintf(buf, sizeof buf,
              "bench: frame time median %.2f ms, p99 %.2f ms, worst %.2f ms over %zu frames "
-             "(%dx%d)",
-             at(0.5), at(0.99), costs.back(), costs.size(), Screen::width, Screen::height);
+             "(%dx%d), peak memory %.1f MB",
+             at(0.5), at(0.99), costs.back(), costs.size(), Screen::width, Screen::height,
+             Application::peakResidentMegabytes());
     runner.Say(buf);
 }
 

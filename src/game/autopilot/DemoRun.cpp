@@ -11,9 +11,12 @@
 #include "engine/runner/SceneSearch.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "game/autopilot/MissionAutopilot.h"
 #include "game/dialogs/MissionCompletedDialog.h"
+#include "game/mission/GameHandler.h"
+#include "game/mission/MissionHandler.h"
 #include "game/mission/NGameController.h"
 #include "game/mission/NMissionController.h"
 #include "game/session/CoinBalance.h"
@@ -92,6 +95,17 @@ std::string LevelPath(int mission) {
 const char* const kGridNext = "Canvas/ModeSelection/Next";
 const char* const kVideoAd = "Canvas/ModeSelection/SubLevels/ChallengeLevels/VideoAdButton";
 const char* const kGoToMenu = "Dialogs/MissionCompleteDialog/Panel/GoToMenu";
+const char* const kTestButton = "Canvas/MainMenu/Test";
+const char* const kOlderContinue = "HUD/MissionCompleteDialog/Continue";
+
+bool Active(const Ref<GameObject>& go) {
+    return go.get() && go->activeInHierarchy();
+}
+
+// "1 mission", "4 older missions"
+std::string Count(int n, const std::string& what) {
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
 
 }  // namespace
 
@@ -99,7 +113,8 @@ DemoRun::DemoRun(Options options) : options_(options) {
     if (options_.missions > kStoryMissions) options_.missions = kStoryMissions;
     // The challenges follow a whole story only: the grid's video offer opens them in order.
     const int challenges = options_.missions == kStoryMissions ? options_.challenges : 0;
-    runs_ = options_.missions + std::clamp(challenges, 0, kChallenges);
+    runs_ = std::max(0, options_.missions) + std::clamp(challenges, 0, kChallenges);
+    if (runs_ == 0 && options_.older != 0) Enter(Step::OpenOlder);
 }
 
 std::shared_ptr<DemoRun> DemoRun::Install(Options options) {
@@ -109,8 +124,19 @@ std::shared_ptr<DemoRun> DemoRun::Install(Options options) {
 }
 
 void DemoRun::Enter(Step step) {
+    // From the test button on, the runs are SampleScene's.
+    if (step == Step::OpenOlder) older_ = true;
     step_ = step;
     stepFrames_ = 0;
+}
+
+void DemoRun::StartPlaying() {
+    MissionAutopilot::Get().Reset();
+    if (tries_ == 0) {
+        missionGameSeconds_ = 0;
+        missionStart_ = std::chrono::steady_clock::now();
+    }
+    Enter(Step::Playing);
 }
 
 void DemoRun::Say(Runner& runner, const std::string& line) {
@@ -119,11 +145,18 @@ void DemoRun::Say(Runner& runner, const std::string& line) {
 }
 
 int DemoRun::Fail(Runner& runner, const std::string& why) {
-    const std::string line = "demo: " + Name(next_) + ") not won: " + why;
+    const std::string line = "demo: " + Current() + ") not won: " + why;
     lines_.push_back(line);
     std::cerr << line << "\n";
     (void)runner;
     return kExitFailed;
+}
+
+std::string DemoRun::Current() const {
+    if (!older_) return Name(next_);
+    const int number = olderNext_ >= 0 ? olderNext_ : GameManager::Instance().mission_no;
+    return "SampleScene mission " + std::to_string(number) + " (" +
+           (olderWhat_.empty() ? "not started" : olderWhat_);
 }
 
 std::string DemoRun::Waiting() const {
@@ -134,12 +167,16 @@ std::string DemoRun::Waiting() const {
             return std::string("the menu's ") + kGridNext + " did not open";
         case Step::PickLevel:
             return "the menu's " + LevelPath(next_) + " did not open";
+        case Step::OpenOlder:
+            return std::string("the menu's ") + kTestButton + " did not open";
         case Step::Loading:
             return "the mission did not start (" + MissionAutopilot::Get().status() + ")";
         case Step::Playing:
             return "the autopilot ran out of time (" + MissionAutopilot::Get().status() + ")";
         case Step::Closing:
-            return "the mission-complete dialog offered no way on";
+            return older_ ? std::string("the mission-complete dialog's ") + kOlderContinue +
+                                " did not open"
+                          : "the mission-complete dialog offered no way on";
         case Step::Restarting:
             return "the mission could not be restarted";
     }
@@ -168,6 +205,9 @@ int DemoRun::MenuStep(Runner& runner) {
                 Press(kVideoAd);
             }
             break;
+        case Step::OpenOlder:
+            if (Press(kTestButton)) Enter(Step::Loading);
+            break;
         default:
             break;
     }
@@ -180,6 +220,23 @@ int DemoRun::Won(Runner& runner) {
     totalGameSeconds_ += missionGameSeconds_;
     totalRealSeconds_ += real;
     ++won_;
+    const std::string restarts = tries_ == 1 ? ", after 1 restart"
+                                 : tries_    ? ", after " + std::to_string(tries_) + " restarts"
+                                             : "";
+    totalRetries_ += tries_;
+    tries_ = 0;
+    if (older_) {
+        Say(runner, "demo: " + Current() + ") won in " + Seconds(missionGameSeconds_) +
+                        " of game time, " + Seconds(real) + " real, reward " +
+                        std::to_string(GameManager::Instance().mission_reward) + ", balance " +
+                        std::to_string(CoinBalance::Get()) + restarts);
+        ++olderWon_;
+        ++olderNext_;
+        olderWhat_.clear();
+        if (olderWon_ >= olderLeft_) return Finish(runner);
+        Enter(Step::Closing);
+        return Runner::kAutopilotRunning;
+    }
     NGameController* ctrl = NGameController::Instance.get();
     NMissionController* mission = ctrl ? ctrl->nMissionController.get() : nullptr;
     const std::string type = IsChallenge(next_) ? "Challenge"
@@ -188,38 +245,72 @@ int DemoRun::Won(Runner& runner) {
     Say(runner, "demo: " + Name(next_) + ", " + type + ") won in " + Seconds(missionGameSeconds_) +
                     " of game time, " + Seconds(real) + " real, reward " +
                     std::to_string(GameManager::Instance().mission_reward) + ", balance " +
-                    std::to_string(CoinBalance::Get()) +
-                    (tries_ == 1 ? ", after 1 restart"
-                     : tries_    ? ", after " + std::to_string(tries_) + " restarts"
-                                 : ""));
-    totalRetries_ += tries_;
-    tries_ = 0;
+                    std::to_string(CoinBalance::Get()) + restarts);
     ++next_;
-    if (won_ >= runs_) {
-        const int challenges = won_ - options_.missions;
-        Say(runner, "demo: " + std::to_string(options_.missions) + " missions" +
-                        (challenges ? " and " + std::to_string(challenges) + " challenges" : "") +
-                        " won, " + Seconds(totalGameSeconds_) + " of game time, " +
-                        Seconds(totalRealSeconds_) + " real, " + std::to_string(totalRetries_) +
-                        " restarts, balance " + std::to_string(CoinBalance::Get()));
-        return kExitOk;
-    }
+    // After the last one the dialog's menu button leads to the test button, if that is next.
+    if (won_ >= runs_ && options_.older == 0) return Finish(runner);
     Enter(Step::Closing);
     return Runner::kAutopilotRunning;
+}
+
+int DemoRun::Finish(Runner& runner) {
+    const int challenges = won_ - olderWon_ - std::max(0, options_.missions);
+    std::vector<std::string> parts;
+    if (options_.missions > 0 || (challenges == 0 && olderWon_ == 0))
+        parts.push_back(Count(std::max(0, options_.missions), "mission"));
+    if (challenges > 0) parts.push_back(Count(challenges, "challenge"));
+    if (olderWon_ > 0) parts.push_back(Count(olderWon_, "older mission"));
+    std::string won = parts.front();
+    for (size_t i = 1; i < parts.size(); ++i)
+        won += (i + 1 == parts.size() ? " and " : ", ") + parts[i];
+    Say(runner, "demo: " + won + " won, " + Seconds(totalGameSeconds_) + " of game time, " +
+                    Seconds(totalRealSeconds_) + " real, " + std::to_string(totalRetries_) +
+                    " restarts, balance " + std::to_string(CoinBalance::Get()));
+    return kExitOk;
+}
+
+// SampleScene has loaded its next mission and no dialog stands over it. On arrival it settles
+// which of the scene's missions to play.
+bool DemoRun::OlderStarted() {
+    if (!InScene("SampleScene")) return false;
+    if (leftScene_ && SceneManager::GetActiveScene().handle == leftScene_) return false;
+    GameHandler* handler = FindObjectOfType<GameHandler>();
+    if (!handler || !handler->isActiveAndEnabled()) return false;
+    MissionHandler* mission = handler->missionHandler.get();
+    if (!mission || !mission->gameObject()->activeInHierarchy()) return false;
+    if (Active(handler->missionCompleteDialog) || Active(handler->missionFailedDialog))
+        return false;
+    const int number = GameManager::Instance().mission_no;
+    if (olderNext_ < 0) {
+        const int left = std::max(0, int(handler->missions.size()) - number);
+        olderLeft_ = options_.older < 0 ? left : std::min(left, options_.older);
+        olderNext_ = number;
+    }
+    if (number != olderNext_) return false;
+    leftScene_ = 0;
+    const int cars = int(mission->cars.size());
+    olderWhat_ = GameManager::Instance().isCarTransportMission
+                     ? "car unloading, " + Count(cars, "car") + " to the lot"
+                     : "trailer delivery" + (cars ? ", " + Count(cars, "car") + " on board" : "");
+    return true;
 }
 
 int DemoRun::Lost(Runner& runner) {
     MissionAutopilot& pilot = MissionAutopilot::Get();
     NGameController* ctrl = NGameController::Instance.get();
     lostOn_.clear();
-    if (ctrl)
+    if (older_) {
+        if (GameHandler* handler = FindObjectOfType<GameHandler>();
+            handler && Active(handler->missionFailedDialog))
+            lostOn_ = handler->missionFailedDialog->name;
+    } else if (ctrl)
         for (const Ref<GameObject>* d :
              {&ctrl->timeOverDialog, &ctrl->repairDialog, &ctrl->drownedDialog})
             if (GameObject* g = d->get(); g && g->activeInHierarchy()) lostOn_ = g->name;
     if (lostOn_.empty() || tries_ >= options_.retries)
         return Fail(runner, pilot.status() +
                                 (tries_ ? " (after " + std::to_string(tries_) + " restarts)" : ""));
-    Say(runner, "demo: " + Name(next_) + ") lost, restarting: " + pilot.status());
+    Say(runner, "demo: " + Current() + ") lost, restarting: " + pilot.status());
     Enter(Step::Restarting);
     return Runner::kAutopilotRunning;
 }
@@ -232,8 +323,15 @@ int DemoRun::Tick(Runner& runner) {
         case Step::PickMode:
         case Step::OpenGrid:
         case Step::PickLevel:
+        case Step::OpenOlder:
             return MenuStep(runner);
         case Step::Loading: {
+            if (older_) {
+                if (!OlderStarted()) break;
+                if (olderWon_ >= olderLeft_) return Finish(runner);  // nothing left to play
+                StartPlaying();
+                break;
+            }
             // The previous mission's dialog has closed and the session names this mission.
             NGameController* ctrl = NGameController::Instance.get();
             if (!InScene("GamePlay") || !ctrl || !ctrl->isActiveAndEnabled()) break;
@@ -246,12 +344,7 @@ int DemoRun::Tick(Runner& runner) {
                     ? gm.isChallengeMode && gm.challengeMissionNumber == next_ - kStoryMissions
                     : !gm.isChallengeMode && gm.missionNumber == next_;
             if ((dialog && dialog->activeInHierarchy()) || !named) break;
-            MissionAutopilot::Get().Reset();
-            if (tries_ == 0) {
-                missionGameSeconds_ = 0;
-                missionStart_ = std::chrono::steady_clock::now();
-            }
-            Enter(Step::Playing);
+            StartPlaying();
             break;
         }
         case Step::Playing: {
@@ -268,7 +361,8 @@ int DemoRun::Tick(Runner& runner) {
         }
         case Step::Restarting: {
             if (stepFrames_ < kReadDialogFrames) break;
-            if (Press(SceneSearch::FindPath({"Dialogs", lostOn_, "Panel", "Restart"}))) {
+            if (Press(SceneSearch::FindPath(
+                    {older_ ? "HUD" : "Dialogs", lostOn_, "Panel", "Restart"}))) {
                 ++tries_;
                 leftScene_ = SceneManager::GetActiveScene().handle;
                 Enter(Step::Loading);
@@ -277,10 +371,15 @@ int DemoRun::Tick(Runner& runner) {
         }
         case Step::Closing: {
             if (stepFrames_ < kReadDialogFrames) break;
-            if (next_ % kLevelsPerMode == 0 || IsChallenge(next_)) {
+            if (older_) {
+                // The next mission is already loaded behind the dialog.
+                if (Press(kOlderContinue)) Enter(Step::Loading);
+                break;
+            }
+            if (next_ % kLevelsPerMode == 0 || IsChallenge(next_) || won_ >= runs_) {
                 // The mode is done: back to the menu to pick the one it opened. Challenge
-                // levels open one at a time on the menu.
-                if (Press(kGoToMenu)) Enter(Step::PickMode);
+                // levels open one at a time on the menu; the test button follows them.
+                if (Press(kGoToMenu)) Enter(won_ >= runs_ ? Step::OpenOlder : Step::PickMode);
                 break;
             }
             NGameController* ctrl = NGameController::Instance.get();

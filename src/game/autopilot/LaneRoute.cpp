@@ -28,8 +28,9 @@ bool Open(const Vector3& a, const Vector3& b) {
     const Vector3 d = to - from;
     const float length = d.magnitude();
     if (length < 0.5f) return true;
-    const bool triggers = Physics::queriesHitTriggers;
-    Physics::queriesHitTriggers = false;
+    // One world update for all the rays below, not one each.
+    Physics::SyncTransforms();
+    Physics::QueryScope solidOnly(false, false);
     RaycastHit hit;
     bool blocked = false;
     Vector3 at = from;
@@ -46,7 +47,6 @@ bool Open(const Vector3& a, const Vector3& b) {
         at = at + dir * step;
         left -= step;
     }
-    Physics::queriesHitTriggers = triggers;
     return !blocked;
 }
 

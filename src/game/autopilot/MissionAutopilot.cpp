@@ -13,6 +13,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "game/autopilot/LaneRoute.h"
+#include "game/mission/GameHandler.h"
+#include "game/mission/MissionHandler.h"
 #include "game/mission/NGameController.h"
 #include "game/mission/NMissionController.h"
 #include "game/mission/TrailerConnector.h"
@@ -86,7 +88,9 @@ MissionAutopilot& MissionAutopilot::Get() {
 }
 
 std::string MissionAutopilot::status() const {
-    if (GameManager::Instance().isChallengeMode) return challenge_.status();
+    // The session keeps its challenge flag outside the gameplay scene.
+    if (GameManager::Instance().isChallengeMode && NGameController::Instance.get())
+        return challenge_.status();
     std::string s = phase_;
     auto at = [](const Vector3& v) {
         char b[64];
@@ -135,6 +139,10 @@ void MissionAutopilot::Leg(const std::string& phase, std::vector<Vector3> route,
 bool MissionAutopilot::Tick() {
     NGameController* ctrl = NGameController::Instance.get();
     if (!ctrl || !ctrl->isActiveAndEnabled()) {
+        // The older trailer-delivery scene has its own controller.
+        if (GameHandler* older = FindObjectOfType<GameHandler>();
+            older && older->isActiveAndEnabled())
+            return TickOlder(*older);
         phase_ = "waiting for the gameplay scene";
         return false;
     }
@@ -178,8 +186,9 @@ KestroInputs MissionAutopilot::Guarded(KestroCarController& car, KestroInputs in
     const Rigidbody* own = car.rigidbody();
     const Vector3 fwd = Flat(t->forward()).normalized();
     const float reach = 12 + speed * speed / (2 * 3.0f);
-    const bool triggers = Physics::queriesHitTriggers;
-    Physics::queriesHitTriggers = false;
+    // The world as this frame's physics step left it: only traffic and walkers are looked
+    // for, and they moved before the step.
+    Physics::QueryScope solidOnly(false, false);
     bool blocked = false;
     for (float side : {-0.8f, 0.0f, 0.8f}) {
         Vector3 at = t->position() + Vector3::up() * 0.9f + Vector3{fwd.z, 0, -fwd.x} * side;
@@ -203,7 +212,6 @@ KestroInputs MissionAutopilot::Guarded(KestroCarController& car, KestroInputs in
         }
         if (blocked) break;
     }
-    Physics::queriesHitTriggers = triggers;
     if (blocked) {
         in.gas = 0;
         in.brake = 1;
@@ -220,31 +228,13 @@ void MissionAutopilot::DriveTruck(NGameController& ctrl, NMissionController& mis
         phase_ = "waiting for the truck";
         return;
     }
-    GameManager& session = GameManager::Instance();
-    if (!session.isTrailerAttach) {
+    if (!GameManager::Instance().isTrailerAttach) {
         GameObject* trailer = mission.tempTrailer.get();
         if (!trailer) {
             phase_ = "waiting for the trailer";
             return;
         }
-        // Back straight onto the kingpin; each try reaches a little further in.
-        const Transform* tt = trailer->transform();
-        const Vector3 goal =
-            tt->position() +
-            Flat(tt->forward()).normalized() * (HitchOffset(*truck) - 0.4f * float(couplingTries_));
-        if (!hasLeg_ || phase_ != "coupling" || vehicle_.get() != truck) {
-            DrivePilot::Options o;
-            o.cruiseSpeed = 6;
-            o.arriveSpeed = 2;
-            o.stopRadius = 0.35f;
-            o.waypointRadius = 2;
-            Leg("coupling", {goal}, o, truck, goal);
-        }
-        car->SetScriptedInput(drive_.Step(DrivePilot::StateOf(*car), kDt).Clamped());
-        if (drive_.arrived() && std::fabs(car->forwardSpeed()) < 0.3f && couplingTries_ < 8) {
-            ++couplingTries_;
-            hasLeg_ = false;
-        }
+        Couple(*truck, *car, *trailer);
         return;
     }
     GameObject* target = mission.carParkingPrefab.get();
@@ -253,11 +243,38 @@ void MissionAutopilot::DriveTruck(NGameController& ctrl, NMissionController& mis
         car->SetScriptedInput(KestroInputs{0, 0, 0, 1});
         return;
     }
+    // The trailer's middle over the point.
     const Transform* pt = target->transform();
     const Vector3 fwd = Flat(pt->forward()).normalized();
-    // The trailer's middle over the point: the truck stops that far beyond it.
-    const float ahead = HitchOffset(*truck) + kKingpinToMiddle;
-    const Vector3 goal = pt->position() + fwd * ahead;
+    Tow(*truck, *car, pt->position() + fwd * kKingpinToMiddle, fwd);
+}
+
+void MissionAutopilot::Couple(GameObject& truck, KestroCarController& car,
+                              const GameObject& trailer) {
+    // Back straight onto the kingpin; each try reaches a little further in.
+    const Transform* tt = trailer.transform();
+    const Vector3 goal = tt->position() + Flat(tt->forward()).normalized() *
+                                              (HitchOffset(truck) - 0.4f * float(couplingTries_));
+    if (!hasLeg_ || phase_ != "coupling" || vehicle_.get() != &truck) {
+        DrivePilot::Options o;
+        o.cruiseSpeed = 6;
+        o.arriveSpeed = 2;
+        o.stopRadius = 0.35f;
+        o.waypointRadius = 2;
+        Leg("coupling", {goal}, o, &truck, goal);
+    }
+    car.SetScriptedInput(drive_.Step(DrivePilot::StateOf(car), kDt).Clamped());
+    if (drive_.arrived() && std::fabs(car.forwardSpeed()) < 0.3f && couplingTries_ < 8) {
+        ++couplingTries_;
+        hasLeg_ = false;
+    }
+}
+
+void MissionAutopilot::Tow(GameObject& truck, KestroCarController& car, const Vector3& kingpin,
+                           const Vector3& heading) {
+    const Vector3 fwd = Flat(heading).normalized();
+    // The truck stops its hitch offset beyond the kingpin's place.
+    const Vector3 goal = kingpin + fwd * HitchOffset(truck);
     if (!hasLeg_ || phase_ != "delivering" || GroundDistance(goal_, goal) > 3) {
         DrivePilot::Options o;
         o.cruiseSpeed = 28;
@@ -266,9 +283,9 @@ void MissionAutopilot::DriveTruck(NGameController& ctrl, NMissionController& mis
         o.allowReverse = false;
         o.waypointRadius = 7;
         o.exactTail = 3;  // the run-up
-        Leg("delivering", Approach(*truck->transform(), goal, fwd, 40), o, truck, goal);
+        Leg("delivering", Approach(*truck.transform(), goal, fwd, 40), o, &truck, goal);
     }
-    car->SetScriptedInput(Guarded(*car, drive_.Step(DrivePilot::StateOf(*car), kDt).Clamped()));
+    car.SetScriptedInput(Guarded(car, drive_.Step(DrivePilot::StateOf(car), kDt).Clamped()));
 }
 
 void MissionAutopilot::DriveCar(NMissionController& mission) {
@@ -280,13 +297,18 @@ void MissionAutopilot::DriveCar(NMissionController& mission) {
         phase_ = "waiting for the next car";
         return;
     }
-    const Transform* pt = target->transform();
+    Park(*player, *car, *target);
+}
+
+void MissionAutopilot::Park(GameObject& player, KestroCarController& car,
+                            const GameObject& target) {
+    const Transform* pt = target.transform();
     const Vector3 goal = pt->position();
     const Vector3 fwd = Flat(pt->forward()).normalized();
-    if (!hasLeg_ || vehicle_.get() != player || GroundDistance(goal_, goal) > 0.5f) {
+    if (!hasLeg_ || vehicle_.get() != &player || GroundDistance(goal_, goal) > 0.5f) {
         // Raised spots (trailer and helicopter decks) take a long straight run up the ramp.
         const bool deck = goal.y > 0.3f;
-        const Transform* ct = player->transform();
+        const Transform* ct = player.transform();
         std::vector<Vector3> route;
         if (ct->position().y > 0.3f) {
             // Standing on a deck: drive down off it first.
@@ -305,9 +327,9 @@ void MissionAutopilot::DriveCar(NMissionController& mission) {
         o.waypointRadius = deck ? 2.5f : 4.0f;
         o.exactTail = 3;  // the run-up
         o.allowReverse = !deck;
-        Leg(deck ? "driving onto the deck" : "parking", route, o, player, goal);
+        Leg(deck ? "driving onto the deck" : "parking", route, o, &player, goal);
     }
-    car->SetScriptedInput(Guarded(*car, drive_.Step(DrivePilot::StateOf(*car), kDt).Clamped()));
+    car.SetScriptedInput(Guarded(car, drive_.Step(DrivePilot::StateOf(car), kDt).Clamped()));
 }
 
 void MissionAutopilot::FlyHeli(NMissionController& mission) {
@@ -329,6 +351,74 @@ void MissionAutopilot::FlyHeli(NMissionController& mission) {
         phase_ = "flying";
     }
     fly_.Fly(*drone);
+}
+
+bool MissionAutopilot::TickOlder(GameHandler& handler) {
+    if (Active(handler.missionCompleteDialog)) {
+        Release();
+        phase_ = "mission complete";
+        return true;
+    }
+    if (Active(handler.missionFailedDialog)) {
+        Release();
+        phase_ = "stopped: " + handler.missionFailedDialog->name + " is open";
+        return false;
+    }
+    PlayOlder(handler);
+    return false;
+}
+
+void MissionAutopilot::PlayOlder(GameHandler& handler) {
+    const GameManager& session = GameManager::Instance();
+    if (olderMission_ != session.mission_no) {
+        // A new mission: its trailer and cars are new, so is every leg.
+        Release();
+        couplingTries_ = 0;
+        olderMission_ = session.mission_no;
+    }
+    MissionHandler* mission = handler.missionHandler.get();
+    if (!mission || !mission->gameObject()->activeInHierarchy()) {
+        phase_ = "waiting for a mission";
+        return;
+    }
+    if (session.isCarTransportMission) {
+        // The cars come off the carrier one at a time; each new one gets the controls.
+        GameObject* player = KestroPlayerVehicle::Get();
+        auto* car = player ? player->GetComponent<KestroCarController>() : nullptr;
+        GameObject* target = handler.carParkingPrefab.get();
+        if (!car || !target || !target->activeInHierarchy()) {
+            Release();
+            phase_ = "waiting for the next car";
+            return;
+        }
+        Park(*player, *car, *target);
+        return;
+    }
+    GameObject* truck = handler.selectedTruck.get();
+    auto* car =
+        truck && truck->activeInHierarchy() ? truck->GetComponent<KestroCarController>() : nullptr;
+    if (!car) {
+        phase_ = "waiting for the truck";
+        return;
+    }
+    GameObject* trailer = mission->trailers.empty() ? nullptr : mission->trailers.front().get();
+    if (!trailer) {
+        phase_ = "waiting for the trailer";
+        return;
+    }
+    if (!session.isTrailerAttach) {
+        Couple(*truck, *car, *trailer);
+        return;
+    }
+    GameObject* target = handler.endParkingPoint.get();
+    if (!target || !target->activeInHierarchy()) {
+        phase_ = "waiting for the delivery point";
+        car->SetScriptedInput(KestroInputs{0, 0, 0, 1});
+        return;
+    }
+    // The bay's point is where the kingpin stops.
+    const Transform* pt = target->transform();
+    Tow(*truck, *car, pt->position(), pt->forward());
 }
 
 }  // namespace quill

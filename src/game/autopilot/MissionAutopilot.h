@@ -10,6 +10,7 @@
 
 namespace quill {
 
+class GameHandler;
 class GameObject;
 class KestroCarController;
 class DroneController;
@@ -21,6 +22,8 @@ class NMissionController;
 // its parking spot (up ramps onto trailers and helicopters, down off them), flies the
 // helicopter to its pad. It reads the scene the way a player reads the screen - the parking
 // target, the trailer, the vehicle it has the controls of - and never moves anything itself.
+// In the older trailer-delivery scene (run by GameHandler) it plays those missions the same
+// way: cars driven off the frozen carrier to the lot, the trailer coupled and towed to the bay.
 class MissionAutopilot {
 public:
     static MissionAutopilot& Get();
@@ -36,9 +39,17 @@ public:
 
 private:
     void Release();
+    bool TickOlder(GameHandler& handler);
     void DriveTruck(NGameController& ctrl, NMissionController& mission);
     void DriveCar(NMissionController& mission);
     void FlyHeli(NMissionController& mission);
+    void PlayOlder(GameHandler& handler);
+    // The legs both controllers' missions are made of.
+    void Couple(GameObject& truck, KestroCarController& car, const GameObject& trailer);
+    // Tows the coupled trailer to stop with its kingpin at `kingpin`, heading along `heading`.
+    void Tow(GameObject& truck, KestroCarController& car, const Vector3& kingpin,
+             const Vector3& heading);
+    void Park(GameObject& player, KestroCarController& car, const GameObject& target);
     // Pedals for this frame with a brake for whatever stands close ahead.
     KestroInputs Guarded(KestroCarController& car, KestroInputs in) const;
     void Leg(const std::string& phase, std::vector<Vector3> route, DrivePilot::Options options,
@@ -51,6 +62,7 @@ private:
     Vector3 goal_;             // where the current leg ends
     bool hasLeg_ = false;
     int couplingTries_ = 0;
+    int olderMission_ = -1;          // the older mission the legs were planned for
     mutable std::string blockedBy_;  // what the last frame braked for
     ChallengeAutopilot challenge_;   // plays the challenge levels
 };

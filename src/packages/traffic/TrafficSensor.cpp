@@ -6,26 +6,13 @@
 
 namespace quill {
 
-namespace {
-
-// Rays have no per-call trigger switch, so the global one is turned off around the query.
-class TriggersIgnored {
-public:
-    TriggersIgnored() : was_(Physics::queriesHitTriggers) { Physics::queriesHitTriggers = false; }
-    ~TriggersIgnored() { Physics::queriesHitTriggers = was_; }
-    TriggersIgnored(const TriggersIgnored&) = delete;
-    TriggersIgnored& operator=(const TriggersIgnored&) = delete;
-
-private:
-    bool was_;
-};
-
-}  // namespace
-
 bool TrafficSensor::Ahead(const Vector3& origin, const Vector3& direction, float range,
                           int layerMask, float& distance) {
     if (!(range > 0)) return false;
-    TriggersIgnored noTriggers;
+    // Every car moves itself just before it looks, so a world update per ray rebuilt the
+    // whole world once per car each step. The world as the last step left it is at most one
+    // step behind for the other cars, well inside the stop gap.
+    Physics::QueryScope solidOnly(false, false);
     RaycastHit hit;
     if (!Physics::Raycast(origin, direction, hit, range, layerMask)) return false;
     distance = hit.distance;
@@ -33,6 +20,7 @@ bool TrafficSensor::Ahead(const Vector3& origin, const Vector3& direction, float
 }
 
 bool TrafficSensor::Occupied(const Vector3& centre, float radius, int layerMask) {
+    Physics::QueryScope solidOnly(false, true);
     for (Collider* c : Physics::OverlapSphere(centre, radius, layerMask))
         if (c && !c->isTrigger()) return true;
     return false;

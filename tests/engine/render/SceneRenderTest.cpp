@@ -179,6 +179,7 @@ TEST_F(RenderTest, FogAndSkyTogglesReachEveryView) {
 // ---- the null backend ----
 
 TEST_F(RenderTest, NullBackendRecordsWhatEachCameraWouldDraw) {
+    rec->countDraws = true;
     Camera* main = MakeCamera("Main");
     main->depth = 1;
     Camera* map = MakeCamera("MapCam");
@@ -207,10 +208,18 @@ TEST_F(RenderTest, NullBackendRecordsWhatEachCameraWouldDraw) {
     EXPECT_EQ(frame.views[1].renderers, 2);
     EXPECT_EQ(frame.views[1].lines, 1);
 
+    // Without counting (the headless game) the cameras are still recorded, nothing is gathered.
+    rec->countDraws = false;
+    World::Get().Tick(kFrame);
+    ASSERT_EQ(rec->frames().back().views.size(), 2u);
+    EXPECT_EQ(rec->frames().back().views[1].cameraName, "Main");
+    EXPECT_EQ(rec->frames().back().views[1].renderers, 0);
+    EXPECT_EQ(rec->frames().back().views[1].lines, 0);
+
     map->SetEnabled(false);
     World::Get().Tick(kFrame);
     EXPECT_EQ(rec->frames().back().views.size(), 1u);
-    EXPECT_EQ(rec->framesDrawn(), 3);
+    EXPECT_EQ(rec->framesDrawn(), 4);
     for (size_t i = 0; i < NullRenderBackend::kKeptFrames + 5; ++i) World::Get().Tick(kFrame);
     EXPECT_EQ(rec->frames().size(), NullRenderBackend::kKeptFrames);
 }

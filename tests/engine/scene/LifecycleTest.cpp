@@ -207,6 +207,63 @@ TEST(Lookups, ByNameTagTypeActiveOnlyUnlessAsked) {
     World::Get().Reset();
 }
 
+// The type look-ups keep their list between calls; after every kind of change they must
+// still agree with a fresh walk of the scene, in the same order.
+TEST(Lookups, TypeListsFollowEveryChangeToTheScene) {
+    World::Get().Reset();
+    auto walk = [](bool includeInactive) {
+        std::vector<Probe*> out;
+        for (GameObject* root : World::Get().AllRoots())
+            for (Probe* p : root->GetComponentsInChildren<Probe>(includeInactive)) out.push_back(p);
+        return out;
+    };
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B");
+    GameObject* c = GameObject::Create("C");
+    MakeProbe("a", a);
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"component added", [&] { MakeProbe("b", b); }},
+        {"object created", [&] { MakeProbe("d", GameObject::Create("D")); }},
+        {"reparented", [&] { b->transform()->SetParent(c->transform()); }},
+        {"child added after",
+         [&] {
+             GameObject* e = GameObject::Create("E");
+             MakeProbe("e", e);
+             e->transform()->SetParent(c->transform());
+         }},
+        {"sibling order", [&] { b->transform()->SetAsLastSibling(); }},
+        {"deactivated", [&] { c->SetActive(false); }},
+        {"reactivated", [&] { c->SetActive(true); }},
+        {"instantiated under", [&] { Instantiate(b, a->transform()); }},
+        {"destroyed this frame", [&] { Destroy(a); }},
+        {"destroy carried out", [&] { Frame(); }},
+        {"component destroyed",
+         [&] {
+             Destroy(b->GetComponent<Probe>());
+             Frame();
+         }},
+        {"kept over loads", [&] { DontDestroyOnLoad(c); }},
+        {"new active scene",
+         [&] {
+             World::Get().SetActiveScene(World::Get().NewScene());
+             MakeProbe("f", GameObject::Create("F"));
+         }},
+        {"scene unloaded", [&] { World::Get().UnloadScene(World::Get().activeScene()); }},
+    };
+    for (const auto& [what, step] : steps) {
+        FindObjectsOfType<Probe>();  // the list is built before the change
+        step();
+        for (bool inactive : {false, true}) {
+            EXPECT_EQ(FindObjectsOfType<Probe>(inactive), walk(inactive)) << what;
+            const std::vector<Probe*> all = walk(inactive);
+            EXPECT_EQ(FindObjectOfType<Probe>(inactive), all.empty() ? nullptr : all.front())
+                << what;
+        }
+    }
+    World::Get().Reset();
+    EXPECT_TRUE(FindObjectsOfType<Probe>(true).empty());
+}
+
 TEST(Hierarchy, ReparentingUnderAnInactiveParentDisables) {
     World::Get().Reset();
     Probe::log().clear();
