@@ -118,7 +118,8 @@ struct Mission {
     int number;
 };
 
-// Game seconds played per real second, from the scene load to the mission-complete dialog.
+// Game seconds played per real second, from the scene load to the mission-complete dialog
+// (`speedup`), and the same for the playing alone, the load left out (`play_speedup`).
 void WholeMission(benchmark::State& state, Mission m) {
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -138,6 +139,7 @@ void WholeMission(benchmark::State& state, Mission m) {
         state.counters["frames"] = double(Time::frameCount - frames);
         state.counters["load_ms"] = loaded * 1e3;
         state.counters["speedup"] = (Time::time - from) / real;
+        state.counters["play_speedup"] = (Time::time - from) / (real - loaded);
         state.SetLabel(GameManager::Instance().missionType);
     }
     state.counters["peak_MB"] = Application::peakResidentMegabytes();

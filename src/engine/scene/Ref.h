@@ -9,13 +9,18 @@
 namespace quill {
 
 // Weak handle to a game object or component: resolves through the instance-id registry on every
-// use, so it never dangles and reads as none once the target is destroyed.
+// use, so it never dangles and reads as none once the target is destroyed. The type check of the
+// last object it found is kept: ids are never reused, so the same object found again is the same
+// type and needs no second cast.
 template <class T>
 class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* p) : id_(p ? static_cast<const Object*>(p)->GetInstanceID() : 0) {}
+    Ref(T* p)
+        : id_(p ? static_cast<const Object*>(p)->GetInstanceID() : 0),
+          found_(p),
+          typed_(p) {}
     template <class U>
     Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
 
@@ -27,7 +32,12 @@ public:
 
     T* get() const {
         Object* o = Object::FindById(id_);
-        return o ? dynamic_cast<T*>(o) : nullptr;
+        if (!o) return nullptr;
+        if (o != found_) {
+            typed_ = dynamic_cast<T*>(o);
+            found_ = o;
+        }
+        return typed_;
     }
     T* operator->() const {
         T* p = get();
@@ -46,6 +56,8 @@ public:
 
 private:
     uint64_t id_ = 0;
+    mutable const Object* found_ = nullptr;
+    mutable T* typed_ = nullptr;
 };
 
 }  // namespace quill

@@ -54,13 +54,6 @@ DroneController* FlyingDrone() {
     return nullptr;
 }
 
-// How far the truck's origin sits ahead of its coupling point.
-float HitchOffset(const GameObject& truck) {
-    if (auto* c = truck.GetComponentInChildren<TrailerConnector>())
-        return -c->transform()->localPosition().z;
-    return 2.25f;
-}
-
 // A route to `goal` that arrives heading along `heading`: over the lanes to a point
 // `runUp` metres short of it, then straight in.
 std::vector<Vector3> Approach(const Transform& from, const Vector3& goal, const Vector3& heading,
@@ -110,6 +103,15 @@ std::string MissionAutopilot::status() const {
     if (hasLeg_) s += ", heading for " + at(goal_);
     if (!blockedBy_.empty()) s += ", waiting for " + blockedBy_ + " ahead";
     return s;
+}
+
+float MissionAutopilot::HitchOffset(const GameObject& truck) {
+    if (hitchTruck_ != truck.GetInstanceID()) {
+        const auto* c = truck.GetComponentInChildren<TrailerConnector>();
+        hitch_ = c ? -c->transform()->localPosition().z : 2.25f;
+        hitchTruck_ = truck.GetInstanceID();
+    }
+    return hitch_;
 }
 
 void MissionAutopilot::Reset() {

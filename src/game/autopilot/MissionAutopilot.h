@@ -52,6 +52,8 @@ private:
     void Park(GameObject& player, KestroCarController& car, const GameObject& target);
     // Pedals for this frame with a brake for whatever stands close ahead.
     KestroInputs Guarded(KestroCarController& car, KestroInputs in) const;
+    // How far the truck's origin sits ahead of its coupling point (looked up once per truck).
+    float HitchOffset(const GameObject& truck);
     void Leg(const std::string& phase, std::vector<Vector3> route, DrivePilot::Options options,
              GameObject* vehicle, const Vector3& goal);
 
@@ -62,6 +64,8 @@ private:
     Vector3 goal_;             // where the current leg ends
     bool hasLeg_ = false;
     int couplingTries_ = 0;
+    uint64_t hitchTruck_ = 0;  // the truck `hitch_` was measured on
+    float hitch_ = 0;
     int olderMission_ = -1;          // the older mission the legs were planned for
     mutable std::string blockedBy_;  // what the last frame braked for
     ChallengeAutopilot challenge_;   // plays the challenge levels

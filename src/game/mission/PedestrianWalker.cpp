@@ -10,6 +10,10 @@
 
 namespace quill {
 
+namespace {
+constexpr float kTurnDegrees = 0.01f;
+}  // namespace
+
 int PedestrianWalker::pointCount() const {
     const Transform* r = route.get();
     return r ? r->childCount() : 0;
@@ -36,7 +40,8 @@ void PedestrianWalker::FixedUpdate() {
     if (!started_) return;
     // A push is not kept: the walker goes on from where it was pushed to, and one put out of
     // play stays where it was put.
-    if (Rigidbody* body = GetComponent<Rigidbody>()) {
+    Rigidbody* body = GetComponent<Rigidbody>();
+    if (body) {
         body->SetVelocity(Vector3::zero());
         body->SetAngularVelocity(Vector3::zero());
     }
@@ -66,8 +71,15 @@ void PedestrianWalker::FixedUpdate() {
         next = (next + 1) % n;
     }
     const Vector3 ahead = at - here;
-    if (ahead.sqrMagnitude() > 1e-8f) self->LookAt(at + ahead);
-    self->SetPosition(at);
+    // Turned only at a corner: an unchanged facing is not written again.
+    if (ahead.sqrMagnitude() > 1e-8f && Vector3::Angle(self->forward(), ahead) > kTurnDegrees)
+        self->LookAt(at + ahead);
+    // A body walks by its velocity through the coming step and lands on `at`; moving its
+    // Transform would teleport it every step, which costs the physics far more.
+    if (body && !body->isKinematic() && Time::fixedDeltaTime > 0)
+        body->SetVelocity(ahead * float(1 / Time::fixedDeltaTime));
+    else
+        self->SetPosition(at);
     placed_ = at;
 }
 
