@@ -15,6 +15,7 @@ function(quill_layer name dir)
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARGN})
     set_property(GLOBAL APPEND PROPERTY QUILL_STATIC_LAYERS ${name})
+    quill_unity(${name})
   endif()
 endfunction()
 

@@ -5,7 +5,7 @@
 namespace quill {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float kMeshPi = 3.14159265358979f;
 constexpr int kSegments = 16;  // around
 constexpr int kRings = 8;      // pole to pole
 
@@ -32,12 +32,12 @@ void Cube(Points& p, Triangles& t) {
 void Ball(Points& p, Triangles& t, float radius, float lift) {
     p.push_back({0, radius + lift, 0});
     for (int r = 1; r < kRings; ++r) {
-        const float polar = kPi * float(r) / kRings;
+        const float polar = kMeshPi * float(r) / kRings;
         const float y = radius * std::cos(polar);
         const float ring = radius * std::sin(polar);
         const float shift = r < kRings / 2 ? lift : r > kRings / 2 ? -lift : 0.0f;
         for (int s = 0; s < kSegments; ++s) {
-            const float a = 2 * kPi * float(s) / kSegments;
+            const float a = 2 * kMeshPi * float(s) / kSegments;
             p.push_back({ring * std::cos(a), y + shift, ring * std::sin(a)});
         }
     }
@@ -58,7 +58,7 @@ void Cylinder(Points& p, Triangles& t) {
     p.push_back({0, 1, 0});
     p.push_back({0, -1, 0});
     for (int s = 0; s < kSegments; ++s) {
-        const float a = 2 * kPi * float(s) / kSegments;
+        const float a = 2 * kMeshPi * float(s) / kSegments;
         p.push_back({0.5f * std::cos(a), 1, 0.5f * std::sin(a)});
         p.push_back({0.5f * std::cos(a), -1, 0.5f * std::sin(a)});
     }

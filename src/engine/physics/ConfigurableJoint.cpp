@@ -12,12 +12,12 @@
 namespace quill {
 namespace {
 
-void RequireFinite(const Vector3& v, const char* field) {
+void RequireJointFinite(const Vector3& v, const char* field) {
     if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
         throw std::invalid_argument(std::string("ConfigurableJoint.") + field + " must be finite");
 }
 
-void RequireNonNegative(float v, const char* field) {
+void RequireJointNonNegative(float v, const char* field) {
     if (!(v >= 0) || !std::isfinite(v))
         throw std::invalid_argument(std::string("ConfigurableJoint.") + field +
                                     " must be >= 0, got " + std::to_string(v));
@@ -31,8 +31,8 @@ void RequireMotion(JointMotion m, const char* field) {
 }
 
 void RequireDrive(const JointDrive& d, const char* field) {
-    RequireNonNegative(d.spring, field);
-    RequireNonNegative(d.damper, field);
+    RequireJointNonNegative(d.spring, field);
+    RequireJointNonNegative(d.damper, field);
 }
 
 BodyId BodyOf(const Rigidbody* r) {
@@ -137,22 +137,22 @@ void ConfigurableJoint::Change(T& field, const T& value) {
 }
 
 void ConfigurableJoint::SetAnchor(const Vector3& v) {
-    RequireFinite(v, "anchor");
+    RequireJointFinite(v, "anchor");
     Change(desc_.anchor, v);
 }
 void ConfigurableJoint::SetConnectedAnchor(const Vector3& v) {
-    RequireFinite(v, "connectedAnchor");
+    RequireJointFinite(v, "connectedAnchor");
     Change(desc_.connectedAnchor, v);
 }
 void ConfigurableJoint::SetAutoConfigureConnectedAnchor(bool on) {
     Change(desc_.autoConfigureConnectedAnchor, on);
 }
 void ConfigurableJoint::SetAxis(const Vector3& v) {
-    RequireFinite(v, "axis");
+    RequireJointFinite(v, "axis");
     Change(desc_.axis, v);
 }
 void ConfigurableJoint::SetSecondaryAxis(const Vector3& v) {
-    RequireFinite(v, "secondaryAxis");
+    RequireJointFinite(v, "secondaryAxis");
     Change(desc_.secondaryAxis, v);
 }
 void ConfigurableJoint::SetXMotion(JointMotion m) {
@@ -180,7 +180,7 @@ void ConfigurableJoint::SetAngularZMotion(JointMotion m) {
     Change(desc_.angularZMotion, m);
 }
 void ConfigurableJoint::SetLinearLimit(float v) {
-    RequireNonNegative(v, "linearLimit");
+    RequireJointNonNegative(v, "linearLimit");
     Change(desc_.linearLimit, v);
 }
 void ConfigurableJoint::SetLowAngularXLimit(float v) {
@@ -190,11 +190,11 @@ void ConfigurableJoint::SetHighAngularXLimit(float v) {
     Change(desc_.highAngularXLimit, v);
 }
 void ConfigurableJoint::SetAngularYLimit(float v) {
-    RequireNonNegative(v, "angularYLimit");
+    RequireJointNonNegative(v, "angularYLimit");
     Change(desc_.angularYLimit, v);
 }
 void ConfigurableJoint::SetAngularZLimit(float v) {
-    RequireNonNegative(v, "angularZLimit");
+    RequireJointNonNegative(v, "angularZLimit");
     Change(desc_.angularZLimit, v);
 }
 void ConfigurableJoint::SetXDrive(const JointDrive& d) {

@@ -23,13 +23,13 @@ void RequirePositive(float v, const char* field) {
                                     std::to_string(v));
 }
 
-void RequireNonNegative(float v, const char* field) {
+void RequireBodyNonNegative(float v, const char* field) {
     if (!(v >= 0) || !std::isfinite(v))
         throw std::invalid_argument(std::string("Rigidbody.") + field + " must be >= 0, got " +
                                     std::to_string(v));
 }
 
-void RequireFinite(const Vector3& v, const char* field) {
+void RequireBodyFinite(const Vector3& v, const char* field) {
     if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
         throw std::invalid_argument(std::string("Rigidbody.") + field + " must be finite");
 }
@@ -154,13 +154,13 @@ void Rigidbody::SetMass(float mass) {
 }
 
 void Rigidbody::SetDrag(float drag) {
-    RequireNonNegative(drag, "drag");
+    RequireBodyNonNegative(drag, "drag");
     drag_ = drag;
     if (body_) W().SetDrag(body_, drag);
 }
 
 void Rigidbody::SetAngularDrag(float drag) {
-    RequireNonNegative(drag, "angularDrag");
+    RequireBodyNonNegative(drag, "angularDrag");
     angularDrag_ = drag;
     if (body_) W().SetAngularDrag(body_, drag);
 }
@@ -204,7 +204,7 @@ Vector3 Rigidbody::centerOfMass() const {
 }
 
 void Rigidbody::SetCenterOfMass(const Vector3& local) {
-    RequireFinite(local, "centerOfMass");
+    RequireBodyFinite(local, "centerOfMass");
     centerOfMass_ = local;
     autoCenterOfMass_ = false;
     if (body_) W().SetCenterOfMass(body_, local);
@@ -235,7 +235,7 @@ Vector3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::SetVelocity(const Vector3& v) {
-    RequireFinite(v, "velocity");
+    RequireBodyFinite(v, "velocity");
     if (body_) {
         W().SetVelocity(body_, Unfrozen(v, constraints_, kFreezePositionX));
     } else {
@@ -248,7 +248,7 @@ Vector3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(const Vector3& v) {
-    RequireFinite(v, "angularVelocity");
+    RequireBodyFinite(v, "angularVelocity");
     if (body_) {
         W().SetAngularVelocity(body_, Unfrozen(v, constraints_, kFreezeRotationX));
     } else {
@@ -287,7 +287,7 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position
 }
 
 void Rigidbody::MovePosition(const Vector3& position) {
-    RequireFinite(position, "MovePosition");
+    RequireBodyFinite(position, "MovePosition");
     movePosition_ = position;
 }
 

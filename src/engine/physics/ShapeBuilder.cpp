@@ -16,7 +16,7 @@
 namespace quill {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float kShapePi = 3.14159265358979f;
 // Bullet inflates hulls by their margin; keep it small so hulls stay close to their points.
 constexpr float kHullMargin = 0.01f;
 
@@ -107,10 +107,10 @@ float ShapeBuilder::Volume(const ColliderDesc& d) {
         case ColliderShape::Box:
             return d.size.x * d.size.y * d.size.z;
         case ColliderShape::Sphere:
-            return 4.0f / 3.0f * kPi * d.radius * d.radius * d.radius;
+            return 4.0f / 3.0f * kShapePi * d.radius * d.radius * d.radius;
         case ColliderShape::Capsule:
-            return kPi * d.radius * d.radius * CapsuleCylinder(d) +
-                   4.0f / 3.0f * kPi * d.radius * d.radius * d.radius;
+            return kShapePi * d.radius * d.radius * CapsuleCylinder(d) +
+                   4.0f / 3.0f * kShapePi * d.radius * d.radius * d.radius;
         case ColliderShape::ConvexHull: {
             // The bounding box: good enough to share mass between colliders.
             btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);

@@ -10,7 +10,7 @@
 namespace quill {
 namespace {
 
-constexpr float kDegToRad = 0.01745329252f;
+constexpr float kWheelDegToRad = 0.01745329252f;
 constexpr float kTwoPi = 6.28318530718f;
 constexpr float kMaxSpinExcess = 300.0f;  // rad/s
 constexpr float kSpinCatchUp = 10.0f;     // 1/s, how fast a spinning tyre regains rolling speed
@@ -183,7 +183,7 @@ void WheelSolver::Step(BodyRecord& body, const Context& ctx) {
         if (pushed) pushed->applyImpulse(-lift, app - pushed->getCenterOfMassPosition());
 
         // Tyre frame on the ground plane.
-        const float steer = d.steerAngle * kDegToRad;
+        const float steer = d.steerAngle * kWheelDegToRad;
         const btVector3 heading =
             steer == 0 ? pose.getBasis().getColumn(2)
                        : pose.getBasis() * btVector3(std::sin(steer), 0, std::cos(steer));
@@ -337,7 +337,7 @@ void WheelSolver::WorldPose(const WheelRecord& wheel, btVector3& position, btQua
     const btVector3 up = pose.getBasis().getColumn(1);
     const float extension = wheel.grounded ? wheel.extension : wheel.desc.suspensionDistance;
     position = pose * ToBt(wheel.desc.position) - up * extension;
-    const btQuaternion steer(btVector3(0, 1, 0), wheel.desc.steerAngle * kDegToRad);
+    const btQuaternion steer(btVector3(0, 1, 0), wheel.desc.steerAngle * kWheelDegToRad);
     const btQuaternion spin(btVector3(1, 0, 0), wheel.spinAngle);
     rotation = pose.getRotation() * steer * spin;
 }

@@ -8,7 +8,7 @@
 namespace quill {
 namespace {
 
-std::string Quoted(const std::string& s) {
+std::string QuotedName(const std::string& s) {
     return "'" + s + "'";
 }
 
@@ -24,7 +24,7 @@ struct Reach {
 
 const TypeInfo& KnownType(const std::string& name) {
     const TypeInfo* t = TypeRegistry::Find(name);
-    if (!t) throw ScenarioFailure::Bad("unknown type " + Quoted(name));
+    if (!t) throw ScenarioFailure::Bad("unknown type " + QuotedName(name));
     return *t;
 }
 
@@ -91,7 +91,7 @@ void Step(Reach& r, const AddressSegment& seg) {
                 } else if (!ObjectMember(r, seg.name, place)) {
                     if (!SomeDerivedHas(*r.type, seg.name))
                         throw ScenarioFailure::Bad(r.type->name + " has no field " +
-                                                   Quoted(seg.name));
+                                                   QuotedName(seg.name));
                     r.kind = Reach::Kind::Unknown;
                 }
             } else if (!ObjectMember(r, seg.name, place)) {

@@ -42,7 +42,7 @@ namespace {
 
 using Node = AddressResolver::Node;
 
-std::string Quoted(const std::string& s) {
+std::string Quote(const std::string& s) {
     return "'" + s + "'";
 }
 
@@ -52,9 +52,9 @@ const TypeInfo& TransformType() {
     return *t;
 }
 
-const TypeInfo& KnownType(const std::string& name) {
+const TypeInfo& RegisteredType(const std::string& name) {
     const TypeInfo* t = TypeRegistry::Find(name);
-    if (!t) throw ScenarioFailure::Bad("unknown type " + Quoted(name));
+    if (!t) throw ScenarioFailure::Bad("unknown type " + Quote(name));
     return *t;
 }
 
@@ -183,12 +183,12 @@ uint64_t AddressResolver::LookupReference(const std::string& text, const FieldTy
         throw ScenarioFailure::Bad(e.what());
     }
     GameObject* go = SceneSearch::FindPath(names);
-    if (!go) throw ScenarioFailure::Failed("no object " + Quoted(path));
+    if (!go) throw ScenarioFailure::Failed("no object " + Quote(path));
     if (type.kind == FieldType::Kind::GameObject) return go->GetInstanceID();
     const TypeInfo* info = type.componentInfo();
     Component* c = info ? SceneSearch::ComponentOn(*go, *info) : nullptr;
     if (!c)
-        throw ScenarioFailure::Failed(Quoted(path) + " has no " +
+        throw ScenarioFailure::Failed(Quote(path) + " has no " +
                                       (info ? info->name : std::string("such component")));
     return c->GetInstanceID();
 }
@@ -198,7 +198,7 @@ AddressResolver::Node AddressResolver::Resolve(const Address& a) const {
     size_t first = 0;
     switch (a.root) {
         case AddressRoot::Type: {
-            const TypeInfo& t = KnownType(a.name);
+            const TypeInfo& t = RegisteredType(a.name);
             n.place = a.name;
             if (!a.segments.empty() && a.segments[0].kind == AddressSegment::Kind::Field) {
                 const FieldInfo* f = t.FindField(a.segments[0].name);
@@ -222,7 +222,7 @@ AddressResolver::Node AddressResolver::Resolve(const Address& a) const {
         }
         case AddressRoot::Object: {
             GameObject* go = SceneSearch::FindPath(a.path);
-            if (!go) throw ScenarioFailure::Failed("no object " + Quoted(a.name));
+            if (!go) throw ScenarioFailure::Failed("no object " + Quote(a.name));
             n.place = "obj:" + a.name;
             ToObject(n, go);
             break;
@@ -270,9 +270,9 @@ void AddressResolver::StepInto(Node& n, const AddressSegment& seg) {
         case Node::Kind::Component: {
             GameObject* go = n.object;
             if (seg.kind == SK::Component) {
-                const TypeInfo& t = KnownType(seg.name);
+                const TypeInfo& t = RegisteredType(seg.name);
                 Component* c = SceneSearch::ComponentOn(*go, t);
-                if (!c) throw ScenarioFailure::Failed(Quoted(go->name) + " has no " + t.name);
+                if (!c) throw ScenarioFailure::Failed(Quote(go->name) + " has no " + t.name);
                 n.place = place;
                 ToComponent(n, c);
                 return;
@@ -286,7 +286,7 @@ void AddressResolver::StepInto(Node& n, const AddressSegment& seg) {
                     return;
                 }
                 if (ObjectMember(n, go, seg.name, place)) return;
-                throw ScenarioFailure::Bad(c->typeName() + " has no field " + Quoted(seg.name));
+                throw ScenarioFailure::Bad(c->typeName() + " has no field " + Quote(seg.name));
             }
             if (ObjectMember(n, go, seg.name, place)) return;
             // On an object, a field of the first component that has one by that name.
@@ -298,8 +298,8 @@ void AddressResolver::StepInto(Node& n, const AddressSegment& seg) {
                     return;
                 }
             }
-            throw ScenarioFailure::Failed(Quoted(go->name) + " has no component with a field " +
-                                          Quoted(seg.name));
+            throw ScenarioFailure::Failed(Quote(go->name) + " has no component with a field " +
+                                          Quote(seg.name));
         }
         case Node::Kind::Value: {
             if (n.type.kind == FieldType::Kind::List) {

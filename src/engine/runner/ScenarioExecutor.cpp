@@ -25,7 +25,7 @@ namespace {
 using nlohmann::json;
 using Kind = ScenarioStep::Kind;
 
-std::string Quoted(const std::string& s) {
+std::string InQuotes(const std::string& s) {
     return "'" + s + "'";
 }
 
@@ -132,22 +132,22 @@ void ScenarioExecutor::Check(const Scenario& sc) const {
         throw ScenarioError(msg + ": " + place + ": " + what);
     };
     if (sc.start && !SceneFileExists(*sc.start))
-        fail(0, "start", "no scene " + Quoted(*sc.start) + " in the content");
+        fail(0, "start", "no scene " + InQuotes(*sc.start) + " in the content");
     for (const ScenarioStep& s : sc.steps) {
         try {
             switch (s.kind) {
                 case Kind::Load:
                     if (!SceneFileExists(s.scene))
-                        throw ScenarioFailure::Bad("no scene " + Quoted(s.scene) +
+                        throw ScenarioFailure::Bad("no scene " + InQuotes(s.scene) +
                                                    " in the content");
                     break;
                 case Kind::Call: {
                     const TypeInfo* t = TypeRegistry::Find(s.call.type);
-                    if (!t) throw ScenarioFailure::Bad("unknown type " + Quoted(s.call.type));
+                    if (!t) throw ScenarioFailure::Bad("unknown type " + InQuotes(s.call.type));
                     const MethodInfo* m = FindMethod(*t, s.call.method);
                     if (!m)
                         throw ScenarioFailure::Bad(t->name + " has no method " +
-                                                   Quoted(s.call.method));
+                                                   InQuotes(s.call.method));
                     CallArgs(*m, s.call);
                     break;
                 }
@@ -232,11 +232,11 @@ void ScenarioExecutor::Start(const Scenario& sc, int bootScene) {
         Scene s = SceneManager::GetActiveScene();
         if (s.name == *sc.start && s.handle != bootScene) return;
         if (!SceneManager::lastError().empty())
-            throw ScenarioFailure::Bad("scene " + Quoted(*sc.start) +
+            throw ScenarioFailure::Bad("scene " + InQuotes(*sc.start) +
                                        " couldn't be loaded: " + SceneManager::lastError());
         if (Time::unscaledTime - from >= kStartLimit)
-            throw ScenarioFailure::Failed("scene " + Quoted(*sc.start) + " is not active after " +
-                                          Seconds(kStartLimit) + " (active: " + Quoted(s.name) +
+            throw ScenarioFailure::Failed("scene " + InQuotes(*sc.start) + " is not active after " +
+                                          Seconds(kStartLimit) + " (active: " + InQuotes(s.name) +
                                           ")");
         Frame();
     }
@@ -323,11 +323,11 @@ std::string ScenarioExecutor::RunStep(const ScenarioStep& s) {
             Scene now = SceneManager::GetActiveScene();
             if (now.name == s.scene && now.handle != before) return s.scene;
             if (!SceneManager::lastError().empty())
-                throw ScenarioFailure::Bad("scene " + Quoted(s.scene) +
+                throw ScenarioFailure::Bad("scene " + InQuotes(s.scene) +
                                            " couldn't be loaded: " + SceneManager::lastError());
             throw ScenarioFailure::Failed(
-                "scene " + Quoted(s.scene) +
-                " is not active after its frame (active: " + Quoted(now.name) + ")");
+                "scene " + InQuotes(s.scene) +
+                " is not active after its frame (active: " + InQuotes(now.name) + ")");
         }
         case Kind::Call:
             return Call(s.call);
@@ -412,10 +412,10 @@ std::string ScenarioExecutor::Call(const ScenarioCall& call) {
     }
     const MethodInfo* m = c->type()->FindMethod(call.method);
     if (!m)
-        throw ScenarioFailure::Bad(c->typeName() + " on " + Quoted(c->name()) + " has no method " +
-                                   Quoted(call.method));
+        throw ScenarioFailure::Bad(c->typeName() + " on " + InQuotes(c->name()) +
+                                   " has no method " + InQuotes(call.method));
     std::vector<Value> args = CallArgs(*m, call);
-    std::string text = CallText(call) + " on " + Quoted(c->name());
+    std::string text = CallText(call) + " on " + InQuotes(c->name());
     // Like every call from the runtime into game code: what it throws is logged, the run goes
     // on, and "log" can see it.
     try {
@@ -430,24 +430,25 @@ std::string ScenarioExecutor::Call(const ScenarioCall& call) {
 
 std::string ScenarioExecutor::Click(const ScenarioStep& s) {
     GameObject* go = SceneSearch::FindPath(s.clickNames);
-    if (!go) throw ScenarioFailure::Failed("no object " + Quoted(s.clickPath));
+    if (!go) throw ScenarioFailure::Failed("no object " + InQuotes(s.clickPath));
     // A player cannot press what is hidden.
     if (!go->activeInHierarchy())
-        throw ScenarioFailure::Failed(Quoted(s.clickPath) + " is inactive");
+        throw ScenarioFailure::Failed(InQuotes(s.clickPath) + " is inactive");
     const TypeInfo* button = TypeRegistry::Find("Button");
     if (!button) {
         auto& press = ScenarioHooks::Get().press;
         if (!press) throw ScenarioFailure::NotBuilt("clicking buttons");
-        if (!press(*go)) throw ScenarioFailure::Failed(Quoted(s.clickPath) + " has no button");
+        if (!press(*go)) throw ScenarioFailure::Failed(InQuotes(s.clickPath) + " has no button");
         return s.clickPath;
     }
     Component* c = SceneSearch::ComponentOn(*go, *button);
-    if (!c) throw ScenarioFailure::Failed(Quoted(s.clickPath) + " has no Button");
+    if (!c) throw ScenarioFailure::Failed(InQuotes(s.clickPath) + " has no Button");
     if (const FieldInfo* f = c->type()->FindField("interactable")) {
         if (!f->get(c).b)
-            throw ScenarioFailure::Failed(Quoted(s.clickPath) + " is not interactable");
+            throw ScenarioFailure::Failed(InQuotes(s.clickPath) + " is not interactable");
     }
-    if (!c->enabled()) throw ScenarioFailure::Failed(Quoted(s.clickPath) + "'s Button is disabled");
+    if (!c->enabled())
+        throw ScenarioFailure::Failed(InQuotes(s.clickPath) + "'s Button is disabled");
     if (!c->type()->FindMethod("Press")) throw ScenarioFailure::NotBuilt("pressing a Button");
     try {
         c->CallMethod("Press");

@@ -88,7 +88,7 @@ size_t AxisIndex(std::string_view name) {
                                 "\" (Horizontal, Vertical, Left Trigger or Right Trigger)");
 }
 
-const ButtonDef& Button(std::string_view name) {
+const ButtonDef& NamedButton(std::string_view name) {
     for (const ButtonDef& b : kButtons)
         if (name == b.name) return b;
     throw std::invalid_argument("Input: unknown button \"" + std::string(name) +
@@ -163,15 +163,15 @@ float Input::GetAxis(std::string_view axis) {
 
 bool Input::GetButton(std::string_view button) {
     return AnyOf(
-        Button(button), [](int k) { return bool(S().held[k]); }, S().mouseHeld);
+        NamedButton(button), [](int k) { return bool(S().held[k]); }, S().mouseHeld);
 }
 bool Input::GetButtonDown(std::string_view button) {
     return AnyOf(
-        Button(button), [](int k) { return bool(S().down[k]); }, S().mouseDown);
+        NamedButton(button), [](int k) { return bool(S().down[k]); }, S().mouseDown);
 }
 bool Input::GetButtonUp(std::string_view button) {
     return AnyOf(
-        Button(button), [](int k) { return bool(S().up[k]); }, S().mouseUp);
+        NamedButton(button), [](int k) { return bool(S().up[k]); }, S().mouseUp);
 }
 
 bool Input::GetMouseButton(int button) {

@@ -42,7 +42,7 @@ void DrownedDialog::Recover() {
 }
 
 namespace {
-Registration<DrownedDialog, RecoveryDialog> dialogType("DrownedDialog", [](auto&) {});
+Registration<DrownedDialog, RecoveryDialog> drownedDialogType("DrownedDialog", [](auto&) {});
 }  // namespace
 
 }  // namespace quill

@@ -43,12 +43,13 @@ void MissionFailedDialog::DisableDialog() {
 }
 
 namespace {
-Registration<MissionFailedDialog, Behaviour> dialogType("MissionFailedDialog", [](auto& t) {
-    t.Field("backGroundRectTrans", &MissionFailedDialog::backGroundRectTrans);
-    t.Method("GamePause", &MissionFailedDialog::GamePause);
-    t.Method("Buttons", &MissionFailedDialog::Buttons);
-    t.Method("DisableDialog", &MissionFailedDialog::DisableDialog);
-});
+Registration<MissionFailedDialog, Behaviour> missionFailedDialogType(
+    "MissionFailedDialog", [](auto& t) {
+        t.Field("backGroundRectTrans", &MissionFailedDialog::backGroundRectTrans);
+        t.Method("GamePause", &MissionFailedDialog::GamePause);
+        t.Method("Buttons", &MissionFailedDialog::Buttons);
+        t.Method("DisableDialog", &MissionFailedDialog::DisableDialog);
+    });
 }  // namespace
 
 }  // namespace quill

@@ -54,7 +54,7 @@ void RecoveryDialog::DisableDialog() {
 }
 
 namespace {
-Registration<RecoveryDialog, Behaviour> dialogType("RecoveryDialog", [](auto& t) {
+Registration<RecoveryDialog, Behaviour> recoveryDialogType("RecoveryDialog", [](auto& t) {
     t.Field("backGroundRectTrans", &RecoveryDialog::backGroundRectTrans);
     t.Method("GamePause", &RecoveryDialog::GamePause);
     t.Method("Buttons", &RecoveryDialog::Buttons);

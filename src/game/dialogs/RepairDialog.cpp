@@ -14,7 +14,7 @@ void RepairDialog::Recover() {
 }
 
 namespace {
-Registration<RepairDialog, RecoveryDialog> dialogType("RepairDialog", [](auto&) {});
+Registration<RepairDialog, RecoveryDialog> repairDialogType("RepairDialog", [](auto&) {});
 }  // namespace
 
 }  // namespace quill

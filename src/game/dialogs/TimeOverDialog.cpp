@@ -10,7 +10,7 @@ void TimeOverDialog::Recover() {
 }
 
 namespace {
-Registration<TimeOverDialog, RecoveryDialog> dialogType("TimeOverDialog", [](auto&) {});
+Registration<TimeOverDialog, RecoveryDialog> timeOverDialogType("TimeOverDialog", [](auto&) {});
 }  // namespace
 
 }  // namespace quill

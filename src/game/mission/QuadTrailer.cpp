@@ -3,7 +3,7 @@
 namespace quill {
 
 namespace {
-Registration<QuadTrailer, TowedTrailer> type("QuadTrailer", [](auto&) {});
+Registration<QuadTrailer, TowedTrailer> quadTrailerType("QuadTrailer", [](auto&) {});
 }  // namespace
 
 }  // namespace quill

@@ -3,7 +3,7 @@
 namespace quill {
 
 namespace {
-Registration<TruckTrailer, TowedTrailer> type("TruckTrailer", [](auto&) {});
+Registration<TruckTrailer, TowedTrailer> truckTrailerType("TruckTrailer", [](auto&) {});
 }  // namespace
 
 }  // namespace quill

@@ -16,7 +16,7 @@ void GScaleAnimation::OnDisable() {
 }
 
 namespace {
-Registration<GScaleAnimation, Behaviour> pulseType("GScaleAnimation", [](auto& t) {
+Registration<GScaleAnimation, Behaviour> gScaleAnimationType("GScaleAnimation", [](auto& t) {
     t.Field("scaleFactor", &GScaleAnimation::scaleFactor);
     t.Field("time", &GScaleAnimation::time);
 });

@@ -16,7 +16,7 @@ void ScaleAnimation::OnDisable() {
 }
 
 namespace {
-Registration<ScaleAnimation, Behaviour> pulseType("ScaleAnimation", [](auto& t) {
+Registration<ScaleAnimation, Behaviour> scaleAnimationType("ScaleAnimation", [](auto& t) {
     t.Field("scaleUp", &ScaleAnimation::scaleUp);
     t.Field("animTime", &ScaleAnimation::animTime);
 });

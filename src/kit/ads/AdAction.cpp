@@ -6,7 +6,7 @@
 namespace quill {
 
 namespace {
-constexpr std::array<std::pair<AdAction, const char*>, 7> kNames = {{
+constexpr std::array<std::pair<AdAction, const char*>, 7> kActionNames = {{
     {AdAction::Undefined, "Undefined"},
     {AdAction::Clicked, "Clicked"},
     {AdAction::Show, "Show"},
@@ -18,13 +18,13 @@ constexpr std::array<std::pair<AdAction, const char*>, 7> kNames = {{
 }  // namespace
 
 const char* AdActionName(AdAction action) {
-    for (const auto& [a, name] : kNames)
+    for (const auto& [a, name] : kActionNames)
         if (a == action) return name;
     return "Undefined";
 }
 
 std::optional<AdAction> AdActionFromName(std::string_view name) {
-    for (const auto& [a, n] : kNames)
+    for (const auto& [a, n] : kActionNames)
         if (name == n) return a;
     return std::nullopt;
 }

@@ -6,7 +6,7 @@
 namespace quill {
 
 namespace {
-constexpr std::array<std::pair<AdType, const char*>, 7> kNames = {{
+constexpr std::array<std::pair<AdType, const char*>, 7> kTypeNames = {{
     {AdType::Undefined, "Undefined"},
     {AdType::Video, "Video"},
     {AdType::RewardedVideo, "RewardedVideo"},
@@ -18,13 +18,13 @@ constexpr std::array<std::pair<AdType, const char*>, 7> kNames = {{
 }  // namespace
 
 const char* AdTypeName(AdType type) {
-    for (const auto& [t, name] : kNames)
+    for (const auto& [t, name] : kTypeNames)
         if (t == type) return name;
     return "Undefined";
 }
 
 std::optional<AdType> AdTypeFromName(std::string_view name) {
-    for (const auto& [t, n] : kNames)
+    for (const auto& [t, n] : kTypeNames)
         if (name == n) return t;
     return std::nullopt;
 }

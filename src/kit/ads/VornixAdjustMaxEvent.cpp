@@ -18,12 +18,12 @@ constexpr const char* kNbSession = "nbSession";
 constexpr const char* kNbRV = "nbRV";
 constexpr const char* kCurrency = "USD";
 
-struct Listener {
+struct AdjustListener {
     RevenueSubscription subscription;
     Ref<VornixAdjustMaxEvent> owner;
 };
-Listener& listener() {
-    static Listener l;
+AdjustListener& adjustListener() {
+    static AdjustListener l;
     return l;
 }
 
@@ -47,7 +47,7 @@ void VornixAdjustMaxEvent::Awake() {
 void VornixAdjustMaxEvent::OnDestroy() {
     // The listening copy takes its handlers along, so nothing calls into a component that is
     // gone; a copy made later may listen instead.
-    Listener& l = listener();
+    AdjustListener& l = adjustListener();
     if (subscribed && l.owner.rawId() == GetInstanceID()) {
         l.subscription.Clear();
         l.owner = nullptr;
@@ -139,11 +139,11 @@ void VornixAdjustMaxEvent::Subscribe() {
         return;
     }
     MediationService::Get();
-    Listener& l = listener();
+    AdjustListener& l = adjustListener();
     l.owner = this;
     l.subscription.Subscribe(MediationService::Current(),
                              [](const std::string& label, const MediationAdInfo& info) {
-                                 if (VornixAdjustMaxEvent* owner = listener().owner.get())
+                                 if (VornixAdjustMaxEvent* owner = adjustListener().owner.get())
                                      owner->runCallback(label, info);
                              });
     subscribed = true;

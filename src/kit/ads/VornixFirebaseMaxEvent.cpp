@@ -13,12 +13,12 @@ namespace quill {
 
 namespace {
 
-struct Listener {
+struct FirebaseListener {
     RevenueSubscription subscription;
     Ref<VornixFirebaseMaxEvent> owner;
 };
-Listener& listener() {
-    static Listener l;
+FirebaseListener& firebaseListener() {
+    static FirebaseListener l;
     return l;
 }
 
@@ -30,7 +30,7 @@ void VornixFirebaseMaxEvent::Awake() {
         return;
     }
     MediationService::Get();
-    Listener& l = listener();
+    FirebaseListener& l = firebaseListener();
     l.owner = this;
     l.subscription.Subscribe(MediationService::Current(), &VornixFirebaseMaxEvent::runCallback);
     subscribed = true;
@@ -39,7 +39,7 @@ void VornixFirebaseMaxEvent::Awake() {
 
 void VornixFirebaseMaxEvent::OnDestroy() {
     // The listening copy takes its handlers along; a copy made later may listen instead.
-    Listener& l = listener();
+    FirebaseListener& l = firebaseListener();
     if (subscribed && l.owner.rawId() == GetInstanceID()) {
         l.subscription.Clear();
         l.owner = nullptr;

@@ -26,12 +26,12 @@ std::string Text(const Json& obj, const char* key, const std::string& where) {
     return it->get<std::string>();
 }
 
-std::string SystemError(const std::string& what, const std::filesystem::path& file) {
+std::string FunnelSystemError(const std::string& what, const std::filesystem::path& file) {
     return what + " " + file.string() + ": " + std::strerror(errno);
 }
 
 // Writes all of `text` to `fd`; false on a write error.
-bool WriteAll(int fd, const std::string& text) {
+bool FunnelWriteAll(int fd, const std::string& text) {
     size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -117,12 +117,12 @@ void VornixFunnel::SaveFunnel() {
     std::filesystem::create_directories(file.parent_path(), ec);
     const std::filesystem::path temp = file.string() + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw std::runtime_error(SystemError("cannot write", temp));
-    const bool written = WriteAll(fd, ToJson(_FunnelData)) && ::fsync(fd) == 0;
-    const std::string writeError = written ? "" : SystemError("cannot write", temp);
+    if (fd < 0) throw std::runtime_error(FunnelSystemError("cannot write", temp));
+    const bool written = FunnelWriteAll(fd, ToJson(_FunnelData)) && ::fsync(fd) == 0;
+    const std::string writeError = written ? "" : FunnelSystemError("cannot write", temp);
     ::close(fd);
     if (!written || ::rename(temp.c_str(), file.c_str()) != 0) {
-        const std::string why = written ? SystemError("cannot replace", file) : writeError;
+        const std::string why = written ? FunnelSystemError("cannot replace", file) : writeError;
         ::unlink(temp.c_str());
         throw std::runtime_error(why);
     }

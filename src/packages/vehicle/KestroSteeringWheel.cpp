@@ -78,7 +78,7 @@ void KestroSteeringWheel::Apply() {
 }
 
 namespace {
-Registration<KestroSteeringWheel, Behaviour> wheelType("KestroSteeringWheel", [](auto& t) {
+Registration<KestroSteeringWheel, Behaviour> steeringWheelType("KestroSteeringWheel", [](auto& t) {
     t.Field("maximumSteeringAngle", &KestroSteeringWheel::maximumSteeringAngle);
     t.Field("returnSpeed", &KestroSteeringWheel::returnSpeed);
     t.Field("deadRadius", &KestroSteeringWheel::deadRadius);

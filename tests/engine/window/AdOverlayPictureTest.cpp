@@ -36,31 +36,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kChildVar = "QUILL_AD_PICTURE_CHILD";
-constexpr int kW = 640, kH = 360;
+constexpr const char* kAdChildVar = "QUILL_AD_PICTURE_CHILD";
+constexpr int kAdW = 640, kAdH = 360;
 
 class AdOverlayPicture : public ::testing::Test {
 protected:
     bool RunsHere() {
-        if (std::getenv(kChildVar)) return true;
+        if (std::getenv(kAdChildVar)) return true;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         const std::string name = std::string(info->test_suite_name()) + "." + info->name();
         std::string out;
         const int rc = XvfbRun::Run(
             "'" + fs::read_symlink("/proc/self/exe").string() + "' --gtest_filter='" + name + "'",
-            std::string(kChildVar) + "=1", "1024x768x24", out);
+            std::string(kAdChildVar) + "=1", "1024x768x24", out);
         EXPECT_EQ(rc, 0) << out;
         EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
         return false;
     }
     void SetUp() override {
-        if (!std::getenv(kChildVar)) {
+        if (!std::getenv(kAdChildVar)) {
             if (!XvfbRun::Available()) GTEST_SKIP() << "xvfb-run is not installed";
             return;
         }
         World::Get().Reset();
         EventSystem::ResetState();
-        window = std::make_unique<Window>("ad test", kW, kH, false, false);
+        window = std::make_unique<Window>("ad test", kAdW, kAdH, false, false);
         Screen::width = window->pixelWidth();
         Screen::height = window->pixelHeight();
         Canvas::SetScreenSize({float(Screen::width), float(Screen::height)});
@@ -79,7 +79,7 @@ protected:
         MediationService::Install(network);
     }
     void TearDown() override {
-        if (!std::getenv(kChildVar)) return;
+        if (!std::getenv(kAdChildVar)) return;
         MediationService::Reset();
         Application::isHeadless = true;
         World::Get().Reset();
@@ -136,18 +136,18 @@ TEST_F(AdOverlayPicture, CoversTheSceneWithItsCountdownThenItsCloseButton) {
     cam->GetComponent<Camera>()->backgroundColor = {0, 0, 1, 1};
     network->LoadRewardedAd("rv");
     std::vector<uint8_t> px = Frames(20);
-    EXPECT_GT(Blue(px, kW / 2, kH / 2), 240) << "the scene before the ad";
+    EXPECT_GT(Blue(px, kAdW / 2, kAdH / 2), 240) << "the scene before the ad";
     ASSERT_TRUE(network->IsRewardedAdReady("rv"));
     network->ShowRewardedAd("rv");
     px = Frames(10);
-    EXPECT_LT(Blue(px, 5, kH - 5), 60) << "the ad hides the scene";
+    EXPECT_LT(Blue(px, 5, kAdH - 5), 60) << "the ad hides the scene";
     EXPECT_GT(ColoursIn(px, "FullScreenAd/AdCountdown"), 3u) << "the countdown's box and digits";
     EXPECT_GT(ColoursIn(px, "FullScreenAd/AdTitle"), 3u) << "the ad's title";
     px = Frames(2 * 60 + 5);
     EXPECT_GT(ColoursIn(px, "FullScreenAd/AdCloseButton"), 3u) << "the close button and its X";
     network->Close();
     px = Frames(3);
-    EXPECT_GT(Blue(px, 5, kH - 5), 240) << "the scene again";
+    EXPECT_GT(Blue(px, 5, kAdH - 5), 240) << "the scene again";
 }
 
 }  // namespace

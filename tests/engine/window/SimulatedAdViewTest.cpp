@@ -165,13 +165,13 @@ TEST_P(SimulatedAdViewTest, BannersAndRectanglesSitAtTheirPositionsWhileShown) {
     EXPECT_TRUE(mrec->activeInHierarchy());
 }
 
-const AdCase kCases[] = {
+const AdCase kAdCases[] = {
     {"Interstitial", MediationAdFormat::Interstitial, 1280, 720},
     {"Rewarded", MediationAdFormat::Rewarded, 1280, 720},
     {"RewardedSmallWindow", MediationAdFormat::Rewarded, 640, 360},
     {"InterstitialTallWindow", MediationAdFormat::Interstitial, 720, 1280},
 };
-INSTANTIATE_TEST_SUITE_P(Ads, SimulatedAdViewTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Ads, SimulatedAdViewTest, ::testing::ValuesIn(kAdCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

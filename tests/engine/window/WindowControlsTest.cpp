@@ -23,7 +23,7 @@
 namespace quill::test {
 namespace {
 
-SDL_Event Key(bool down, SDL_Keycode key) {
+SDL_Event KeyPress(bool down, SDL_Keycode key) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.keysym.sym = key;
@@ -94,17 +94,17 @@ TEST_P(Shortcuts, PressTheirButtonOnceWhileItCanBePressed) {
     int clicks = 0, others = 0;
     Button* b = MakeButton(c.button, clicks);
     MakeButton("SomethingElse", others);
-    Frame({Key(true, c.key)});
+    Frame({KeyPress(true, c.key)});
     EXPECT_EQ(clicks, 1);
     Frame({});  // held: not again
-    Frame({Key(false, c.key)});
+    Frame({KeyPress(false, c.key)});
     EXPECT_EQ(clicks, 1);
     b->SetInteractable(false);
-    Frame({Key(true, c.key), Key(false, c.key)});
+    Frame({KeyPress(true, c.key), KeyPress(false, c.key)});
     EXPECT_EQ(clicks, 1) << "a button that cannot be pressed is not";
     b->SetInteractable(true);
     b->gameObject()->SetActive(false);
-    Frame({Key(true, c.key), Key(false, c.key)});
+    Frame({KeyPress(true, c.key), KeyPress(false, c.key)});
     EXPECT_EQ(clicks, 1) << "nor a hidden one";
     EXPECT_EQ(others, 0);
 }
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, Shortcuts, ::testing::ValuesIn(kShortcuts),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowControlsTest, EscapeWithoutAPauseButtonIsTheCancelButton) {
-    Frame({Key(true, SDLK_ESCAPE)});
+    Frame({KeyPress(true, SDLK_ESCAPE)});
     EXPECT_TRUE(Input::GetButtonDown("Cancel"));
     EXPECT_EQ(KeyShortcuts::Target(KeyShortcuts::shortcuts()[0]), nullptr);
 }
@@ -137,9 +137,9 @@ class Driving : public WindowControlsTest, public ::testing::WithParamInterface<
 
 TEST_P(Driving, HeldKeysReachTheVehicleKit) {
     const DriveCase& c = GetParam();
-    for (SDL_Keycode k : c.keys) Frame({Key(true, k)});
+    for (SDL_Keycode k : c.keys) Frame({KeyPress(true, k)});
     EXPECT_EQ(KestroDesktopInput::Read(KestroControllerType::Keyboard), c.keyboard);
-    for (SDL_Keycode k : c.keys) Frame({Key(false, k)});
+    for (SDL_Keycode k : c.keys) Frame({KeyPress(false, k)});
     EXPECT_EQ(KestroDesktopInput::Read(KestroControllerType::Keyboard), KestroInputs{});
 }
 

@@ -20,14 +20,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Rgb {
+struct WindowRgb {
     int r, g, b;
 };
 
-struct Picture {
+struct WindowPicture {
     int width = 0, height = 0;
     std::vector<uint8_t> rgb;
-    Rgb At(int x, int y) const {  // from the top-left, as the file stores it
+    WindowRgb At(int x, int y) const {  // from the top-left, as the file stores it
         const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 3;
         return {rgb[i], rgb[i + 1], rgb[i + 2]};
     }
@@ -44,7 +44,7 @@ struct Probe {
     const char* what;
     int x, y;
     enum class Expect { Colour, Black, BlueMost, GreenMost } expect;
-    Rgb colour{0, 0, 0};
+    WindowRgb colour{0, 0, 0};
 };
 
 struct RunCase {
@@ -60,8 +60,8 @@ void PrintTo(const RunCase& c, std::ostream* os) {
 
 // Where things are: the canvases scale with the screen from 1280 x 720, so the half-size window
 // has everything at half the distance from the centre. Colours are the scenes' own.
-const Rgb kButton{51, 153, 255};  // [0.2, 0.6, 1]
-const Rgb kFuel{255, 128, 0};     // [1, 0.5, 0]
+const WindowRgb kButton{51, 153, 255};  // [0.2, 0.6, 1]
+const WindowRgb kFuel{255, 128, 0};     // [1, 0.5, 0]
 const RunCase kRuns[] = {
     {"WindowTestScene",
      false,
@@ -134,7 +134,7 @@ TEST_P(WindowedRun, ScreenshotShowsTheScene) {
     ASSERT_EQ(Run(content, args, log), 0) << log;
     EXPECT_NE(log.find("windowed: 30 frames"), std::string::npos) << log;
 
-    Picture pic;
+    WindowPicture pic;
     int n = 0;
     unsigned char* data = stbi_load(shot.c_str(), &pic.width, &pic.height, &n, 3);
     ASSERT_NE(data, nullptr) << shot << ": " << stbi_failure_reason();
@@ -145,7 +145,7 @@ TEST_P(WindowedRun, ScreenshotShowsTheScene) {
     EXPECT_GT(pic.Colours(), 8u) << "a blank picture";
     for (const Probe& p : c.probes) {
         SCOPED_TRACE(p.what);
-        const Rgb got = pic.At(p.x, p.y);
+        const WindowRgb got = pic.At(p.x, p.y);
         const std::string seen = "(" + std::to_string(got.r) + ", " + std::to_string(got.g) + ", " +
                                  std::to_string(got.b) + ") at " + std::to_string(p.x) + ", " +
                                  std::to_string(p.y);

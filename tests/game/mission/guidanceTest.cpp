@@ -38,10 +38,10 @@
 namespace quill::test {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kGuidanceFrame = 1.0 / 60;
 
-void Frames(int n) {
-    for (int i = 0; i < n; ++i) World::Get().Tick(kFrame);
+void Ticks(int n) {
+    for (int i = 0; i < n; ++i) World::Get().Tick(kGuidanceFrame);
 }
 
 void ExpectNear(const Vector3& a, const Vector3& b, float tol = 1e-3f) {
@@ -111,7 +111,7 @@ TEST_P(OnScreenClamp, IndicatorStaysFiftyPixelsInside) {
     ost->target = target->transform();
     ost->onScreenIndicator = indicator;
     holder->SetActive(true);
-    Frames(2);
+    Ticks(2);
     Debug::RemoveCapture(cap);
 
     EXPECT_FLOAT_EQ(ost->screenWidth, 1030);
@@ -147,12 +147,12 @@ TEST_F(Guidance, ArrowPointsAtTheParkingPointFoundAtStart) {
     GameObject* arrowGo = GameObject::Create("Arrow");
     arrowGo->transform()->SetPosition({0, 3, 0});
     auto* arrow = arrowGo->AddComponent<CarArrow>();
-    Frames(1);
+    Ticks(1);
     ASSERT_EQ(arrow->target.get(), point->transform());
 
     for (Vector3 where : {Vector3{30, 0, 40}, Vector3{-20, 0, -5}, Vector3{0, 3, -60}}) {
         point->transform()->SetPosition(where);
-        Frames(1);
+        Ticks(1);
         const Vector3 want = (where - arrowGo->transform()->position()).normalized();
         ExpectNear(arrowGo->transform()->forward(), want);
     }
@@ -183,15 +183,15 @@ TEST_F(Guidance, NavigationDrawsFromTheCameraTargetToTheFirstPathPointAfterThree
     nav->lineRenderer = line;
     nav->pathPoints = {p0->transform(), p1->transform()};
 
-    Frames(170);  // under 3 s
+    Ticks(170);  // under 3 s
     EXPECT_FALSE(nav->isReady);
     EXPECT_EQ(line->positions, untouched);
 
-    Frames(20);
+    Ticks(20);
     ASSERT_TRUE(nav->isReady);
     EXPECT_EQ(nav->player.get(), car->transform());
     car->transform()->SetPosition({9, 0, 12});
-    Frames(1);
+    Ticks(1);
     ASSERT_EQ(line->positionCount(), 2);
     ExpectNear(line->GetPosition(0), {9, 0, 12});
     ExpectNear(line->GetPosition(1), {40, 0, 80});
@@ -210,21 +210,21 @@ TEST_F(Guidance, HeliLineGoesForGoodWithinFiftyUnitsUntilReactivated) {
     auto* hl = lineGo->AddComponent<HeliLineRenderer>();
     hl->lr = lr;
     hl->target = target->transform();
-    Frames(1);
+    Ticks(1);
     ASSERT_EQ(hl->heli.get(), heli->transform());
     ExpectNear(lr->GetPosition(0), {0, 30, 0});
     ExpectNear(lr->GetPosition(1), {0, 30, 100});
 
     heli->transform()->SetPosition({0, 30, 51});  // 49 away
-    Frames(1);
+    Ticks(1);
     EXPECT_FALSE(lineGo->activeSelf());
     heli->transform()->SetPosition({0, 30, -20});
-    Frames(5);
+    Ticks(5);
     EXPECT_FALSE(lineGo->activeSelf());
     ExpectNear(lr->GetPosition(0), {0, 30, 0});
 
     lineGo->SetActive(true);
-    Frames(1);
+    Ticks(1);
     EXPECT_TRUE(lineGo->activeSelf());
     ExpectNear(lr->GetPosition(0), {0, 30, -20});
 }
@@ -241,7 +241,7 @@ TEST_F(Guidance, RopeRunsFromItsObjectToTheTarget) {
                         std::pair{Vector3{4, 18, -2}, Vector3{3, 2, -2}}}) {
         hook->transform()->SetPosition(a);
         load->transform()->SetPosition(b);
-        Frames(1);
+        Ticks(1);
         ASSERT_EQ(line->positionCount(), 2);
         ExpectNear(line->GetPosition(0), a);
         ExpectNear(line->GetPosition(1), b);
@@ -275,8 +275,8 @@ TEST_F(Guidance, CinematicTargetSetByNameOrbitsThirtyDegreesASecond) {
     const Vector3 start = camGo->transform()->position() - centre;
     double elapsed = 0;
     for (int quarter = 1; quarter <= 4; ++quarter) {
-        Frames(180);
-        elapsed += 180 * kFrame;
+        Ticks(180);
+        elapsed += 180 * kGuidanceFrame;
         const Vector3 off = camGo->transform()->position() - centre;
         const float angle = float(elapsed * MissionCompleteCinimatic::kDegreesPerSecond);
         ExpectNear(off, Quaternion::AngleAxis(angle, Vector3::up()) * start, 2e-2f);
@@ -374,7 +374,7 @@ TEST_P(MinimapStart, FollowsTheTruckUnlessCarsAreCarried) {
     auto* map = mapGo->AddComponent<Minimap>();
     map->target = inScene;
     mapGo->AddComponent<MinimapFollow>();
-    Frames(1);
+    Ticks(1);
     EXPECT_EQ(map->target.get(), GetParam().followsTruck ? truck : inScene);
 }
 

@@ -13,7 +13,7 @@
 namespace quill::test {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kLightsFrame = 1.0 / 60;
 
 class LightsTimeline : public ::testing::Test {
 protected:
@@ -48,7 +48,7 @@ protected:
         return out;
     }
     static void RunUntil(double sceneSeconds, double startedAt) {
-        while (Time::time - startedAt < sceneSeconds - 1e-9) World::Get().Tick(kFrame);
+        while (Time::time - startedAt < sceneSeconds - 1e-9) World::Get().Tick(kLightsFrame);
     }
 
     std::vector<std::string> problems;
@@ -64,7 +64,7 @@ double Hold(int state) {
 
 TEST_F(LightsTimeline, FortyEightSecondCycleShowsExactlyOneStateAtATime) {
     TrafficLightSystem* lights = MakeJunction();
-    World::Get().Tick(kFrame);  // the scene's first frame: Start runs and the cycle begins
+    World::Get().Tick(kLightsFrame);  // the scene's first frame: Start runs and the cycle begins
     const double start = Time::time;
 
     // Where each state should begin, from the holds: 0, 10, 12, 22, 24, 34, 36, 46, then 48.
@@ -99,7 +99,7 @@ TEST_F(LightsTimeline, FortyEightSecondCycleShowsExactlyOneStateAtATime) {
 
 TEST_F(LightsTimeline, StepsLandOnTheFrameTheirWaitEnds) {
     TrafficLightSystem* lights = MakeJunction();
-    World::Get().Tick(kFrame);
+    World::Get().Tick(kLightsFrame);
     const double start = Time::time;
     struct Edge {
         double at;  // scene seconds of a step
@@ -107,7 +107,7 @@ TEST_F(LightsTimeline, StepsLandOnTheFrameTheirWaitEnds) {
     };
     const Edge edges[] = {{10, 0, 1}, {12, 1, 2}, {46, 6, 7}, {48, 7, 0}, {58, 0, 1}};
     for (const Edge& e : edges) {
-        RunUntil(e.at - 1.5 * kFrame, start);  // the frame before
+        RunUntil(e.at - 1.5 * kLightsFrame, start);  // the frame before
         EXPECT_EQ(Shown(lights), std::vector<int>{e.from}) << "before " << e.at << " s";
         RunUntil(e.at, start);
         EXPECT_EQ(Shown(lights), std::vector<int>{e.to}) << "at " << e.at << " s";
@@ -116,7 +116,7 @@ TEST_F(LightsTimeline, StepsLandOnTheFrameTheirWaitEnds) {
 
 TEST_F(LightsTimeline, DeactivationStopsTheCycleForGood) {
     TrafficLightSystem* lights = MakeJunction();
-    World::Get().Tick(kFrame);
+    World::Get().Tick(kLightsFrame);
     const double start = Time::time;
     RunUntil(5, start);
     lights->gameObject()->SetActive(false);
@@ -130,7 +130,7 @@ TEST_F(LightsTimeline, DeactivationStopsTheCycleForGood) {
 TEST_F(LightsTimeline, ACountOutsideTheCycleChangesNoObjectAndKeepsTheRhythm) {
     TrafficLightSystem* lights = MakeJunction();
     lights->count = 8;  // set in the inspector beyond the last state
-    World::Get().Tick(kFrame);
+    World::Get().Tick(kLightsFrame);
     const double start = Time::time;
     RunUntil(10, start);
     EXPECT_EQ(lights->count, 9);
@@ -142,7 +142,7 @@ TEST_F(LightsTimeline, ACountOutsideTheCycleChangesNoObjectAndKeepsTheRhythm) {
 
 TEST_F(LightsTimeline, TooFewStatesAreReportedNamingTheObjectAndField) {
     TrafficLightSystem* lights = MakeJunction(3);
-    World::Get().Tick(kFrame);
+    World::Get().Tick(kLightsFrame);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("'Junction'"), std::string::npos) << problems[0];
     EXPECT_NE(problems[0].find("trafficLights"), std::string::npos) << problems[0];

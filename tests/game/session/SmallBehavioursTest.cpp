@@ -28,7 +28,7 @@
 namespace quill::test {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kBehaviourFrame = 1.0 / 60;
 
 class Behaviours : public ::testing::Test {
 protected:
@@ -42,7 +42,7 @@ protected:
     }
     static void Run(double seconds) {
         const double end = Time::time + seconds;
-        while (Time::time < end - 1e-9) World::Get().Tick(kFrame);
+        while (Time::time < end - 1e-9) World::Get().Tick(kBehaviourFrame);
     }
     // An inactive object that `add` puts the behaviour on.
     static GameObject* Inactive(const std::string& name,
@@ -197,10 +197,10 @@ TEST_P(Turn, ArrowKeysChooseOneAnimatorBoolean) {
     auto* animator = model->AddComponent<Animator>();
     model->AddComponent<LeftRightAnimation>();
     animator->SetBool("ideal", true);
-    World::Get().Tick(kFrame);  // Start finds the animator
+    World::Get().Tick(kBehaviourFrame);  // Start finds the animator
     Input::BeginFrame();
     if (GetParam().key) Input::SetKey(GetParam().key, true);
-    World::Get().Tick(kFrame);
+    World::Get().Tick(kBehaviourFrame);
     for (const char* b : {"ideal", "leftturn", "rightturn"}) {
         const bool expected =
             GetParam().chosen ? std::string(b) == GetParam().chosen : std::string(b) == "ideal";

@@ -26,7 +26,7 @@
 namespace quill::test {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kMotionFrame = 1.0 / 60;
 
 class UiMotion : public ::testing::Test {
 protected:
@@ -37,11 +37,11 @@ protected:
     void TearDown() override { World::Get().Reset(); }
     static void Run(double seconds) {
         const double end = Time::time + seconds;
-        while (Time::time < end - 1e-9) World::Get().Tick(kFrame);
+        while (Time::time < end - 1e-9) World::Get().Tick(kMotionFrame);
     }
     // Past one 0.1 s letter pause: 7 frames, so sums of 1/60 never fall just short of it.
     static void Pause() {
-        for (int i = 0; i < 7; ++i) World::Get().Tick(kFrame);
+        for (int i = 0; i < 7; ++i) World::Get().Tick(kMotionFrame);
     }
 };
 
@@ -68,7 +68,7 @@ TEST_F(Fade, StartsGentlyClosesInAndLandsExactlyOnTheTarget) {
     std::vector<float> seen = {group->alpha};
     // The factor ((now - start) / alphaFadeSeconds) * frame time reaches 1 after 6 s.
     for (int i = 0; i < 6 * 60 + 2; ++i) {
-        World::Get().Tick(kFrame);
+        World::Get().Tick(kMotionFrame);
         seen.push_back(group->alpha);
     }
     for (size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i], seen[i - 1]);
@@ -83,7 +83,7 @@ TEST_F(Fade, ASecondCallReplacesTheRunningFade) {
     fade->setVisibility(1);
     float previous = group->alpha;
     for (int i = 0; i < 7 * 60; ++i) {
-        World::Get().Tick(kFrame);
+        World::Get().Tick(kMotionFrame);
         ASSERT_GE(group->alpha, previous) << "a fade towards 0 is still running";
         previous = group->alpha;
     }
@@ -257,13 +257,13 @@ TEST_F(UiMotion, DomeTextureWrapsAfterTenSeconds) {
     float previous = 0;
     bool wrapped = false;
     for (int i = 0; i < 10 * 60 + 1; ++i) {
-        World::Get().Tick(kFrame);
+        World::Get().Tick(kMotionFrame);
         const float x = renderer->material()->mainTextureOffset.x;
         if (x < previous) {
             wrapped = true;
             EXPECT_GT(previous, 0.98f);
             EXPECT_LT(x, 0.02f);
-            EXPECT_NEAR(Time::time, 10, 2 * kFrame);
+            EXPECT_NEAR(Time::time, 10, 2 * kMotionFrame);
         }
         previous = x;
     }
@@ -299,7 +299,7 @@ TEST_P(Stray, NDestroyMeRemovesOneTaggedObjectPerActivation) {
     cleaner->SetActive(false);
     cleaner->AddComponent<NDestroyMe>();
     cleaner->SetActive(true);
-    World::Get().Tick(kFrame);
+    World::Get().Tick(kMotionFrame);
     EXPECT_EQ(int(GameObject::FindGameObjectsWithTag("Heli").size()), GetParam().leftAfter);
 }
 

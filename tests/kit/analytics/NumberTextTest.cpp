@@ -44,15 +44,15 @@ TEST(FloatText, NaN) {
     EXPECT_EQ(NumberText::Float(std::nanf("")), "NaN");
 }
 
-struct ParseCase {
+struct NumberCase {
     std::string text;
     std::optional<float> value;
 };
-void PrintTo(const ParseCase& c, std::ostream* os) {
+void PrintTo(const NumberCase& c, std::ostream* os) {
     *os << '"' << c.text << '"';
 }
 
-class FloatParse : public ::testing::TestWithParam<ParseCase> {};
+class FloatParse : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(FloatParse, WholeTextOrNothing) {
     EXPECT_EQ(NumberText::ParseFloat(GetParam().text), GetParam().value);
@@ -60,15 +60,15 @@ TEST_P(FloatParse, WholeTextOrNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, FloatParse,
-    ::testing::Values(ParseCase{"0", 0.0f}, ParseCase{"12", 12.0f}, ParseCase{"-3.5", -3.5f},
-                      ParseCase{"+4", 4.0f}, ParseCase{" 7 ", 7.0f}, ParseCase{".5", 0.5f},
-                      ParseCase{"2e3", 2000.0f}, ParseCase{"1E-2", 0.01f},
-                      ParseCase{"", std::nullopt}, ParseCase{"  ", std::nullopt},
-                      ParseCase{"succeeded", std::nullopt}, ParseCase{"Dismissed", std::nullopt},
-                      ParseCase{"12abc", std::nullopt}, ParseCase{"1.2.3", std::nullopt},
-                      ParseCase{"1,5", std::nullopt}, ParseCase{"inf", std::nullopt},
-                      ParseCase{"nan", std::nullopt}, ParseCase{"--1", std::nullopt},
-                      ParseCase{"+-1", std::nullopt}, ParseCase{"1e", std::nullopt}));
+    ::testing::Values(NumberCase{"0", 0.0f}, NumberCase{"12", 12.0f}, NumberCase{"-3.5", -3.5f},
+                      NumberCase{"+4", 4.0f}, NumberCase{" 7 ", 7.0f}, NumberCase{".5", 0.5f},
+                      NumberCase{"2e3", 2000.0f}, NumberCase{"1E-2", 0.01f},
+                      NumberCase{"", std::nullopt}, NumberCase{"  ", std::nullopt},
+                      NumberCase{"succeeded", std::nullopt}, NumberCase{"Dismissed", std::nullopt},
+                      NumberCase{"12abc", std::nullopt}, NumberCase{"1.2.3", std::nullopt},
+                      NumberCase{"1,5", std::nullopt}, NumberCase{"inf", std::nullopt},
+                      NumberCase{"nan", std::nullopt}, NumberCase{"--1", std::nullopt},
+                      NumberCase{"+-1", std::nullopt}, NumberCase{"1e", std::nullopt}));
 
 }  // namespace
 }  // namespace quill::test

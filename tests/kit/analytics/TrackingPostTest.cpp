@@ -26,7 +26,7 @@ namespace {
 using nlohmann::json;
 using nlohmann::ordered_json;
 
-int64_t UnixNow() {
+int64_t NowUnixSeconds() {
     using namespace std::chrono;
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
@@ -65,9 +65,9 @@ TEST_F(TrackingPost, SignedRecordOnTheWire) {
     http_->SetDefaultHeader("x-device-id", "device-1");
     http_->SetDefaultHeader("Authorization", "HMAC stale stale");
 
-    const int64_t before = UnixNow();
+    const int64_t before = NowUnixSeconds();
     VornixApiAnalytics::NewEvent("ga_design", "Interstitial;Show");
-    const int64_t after = UnixNow();
+    const int64_t after = NowUnixSeconds();
     ASSERT_TRUE(TickUntil([] { return VornixFunnel::GetValue("onboarding") == "B"; }))
         << log_.All();
 
@@ -119,9 +119,9 @@ TEST_F(TrackingPost, InitializeLoadsTheFunnelAndSendsGaUserOnceTheAdvertisingIdA
     ScriptedServer server({{ScriptedServer::Act::Answer, 200, ""}});
     PointAt(server);
 
-    const int64_t before = UnixNow();
+    const int64_t before = NowUnixSeconds();
     VornixApiAnalytics::Initialize();
-    const int64_t after = UnixNow();
+    const int64_t after = NowUnixSeconds();
     EXPECT_EQ(VornixApiAnalytics::GetFunnelValue("onboarding"), "A");
     // Nothing is sent inside the call; an event sent now goes out without an advertising id.
     EXPECT_TRUE(TrackingEntries().empty());
