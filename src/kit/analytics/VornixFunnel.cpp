@@ -1,10 +1,5 @@
 #include "kit/analytics/VornixFunnel.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -12,6 +7,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "kit/analytics/AtomicFile.h"
 
 namespace quill {
 
@@ -24,22 +20,6 @@ std::string Text(const Json& obj, const char* key, const std::string& where) {
     if (it == obj.end() || it->is_null()) return "";
     if (!it->is_string()) throw std::invalid_argument("field '" + where + key + "' is not a text");
     return it->get<std::string>();
-}
-
-std::string FunnelSystemError(const std::string& what, const std::filesystem::path& file) {
-    return what + " " + file.string() + ": " + std::strerror(errno);
-}
-
-// Writes all of `text` to `fd`; false on a write error.
-bool FunnelWriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += size_t(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -112,20 +92,7 @@ Funnel VornixFunnel::FromJson(const std::string& text) {
 }
 
 void VornixFunnel::SaveFunnel() {
-    const std::filesystem::path file = FilePath();
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    const std::filesystem::path temp = file.string() + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw std::runtime_error(FunnelSystemError("cannot write", temp));
-    const bool written = FunnelWriteAll(fd, ToJson(_FunnelData)) && ::fsync(fd) == 0;
-    const std::string writeError = written ? "" : FunnelSystemError("cannot write", temp);
-    ::close(fd);
-    if (!written || ::rename(temp.c_str(), file.c_str()) != 0) {
-        const std::string why = written ? FunnelSystemError("cannot replace", file) : writeError;
-        ::unlink(temp.c_str());
-        throw std::runtime_error(why);
-    }
+    AtomicFile::Replace(FilePath(), ToJson(_FunnelData));
 }
 
 void VornixFunnel::LoadFunnel() {
