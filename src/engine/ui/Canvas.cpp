@@ -1,60 +1,15 @@
 #include "engine/ui/Canvas.h"
 
-#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
 #include "engine/scene/Transform.h"
-#include "engine/scene/World.h"
 #include "engine/ui/UiGraphics.h"
 
 namespace quill {
 
-namespace {
-
-// Never destroyed: canvases may still be torn down by the world at exit.
-std::vector<Canvas*>& AllCanvases() {
-    static auto* all = new std::vector<Canvas*>();
-    return *all;
-}
-
-// Where an object stands in scene order: its root's place among the live roots, then its
-// sibling index at each level down.
-std::vector<int> ScenePath(const Transform* t, const std::vector<GameObject*>& roots) {
-    std::vector<int> path;
-    for (; t->parent(); t = t->parent()) path.push_back(t->GetSiblingIndex());
-    auto it = std::find(roots.begin(), roots.end(), t->gameObject());
-    path.push_back(int(it - roots.begin()));
-    std::reverse(path.begin(), path.end());
-    return path;
-}
-
-}  // namespace
-
 Canvas::Canvas() {
     UiGraphics::InstallFrameHook();
-    AllCanvases().push_back(this);
-}
-
-Canvas::~Canvas() {
-    std::erase(AllCanvases(), this);
-}
-
-std::vector<Canvas*> Canvas::ActiveRoots() {
-    std::vector<Canvas*> roots;
-    for (Canvas* c : AllCanvases())
-        if (c->alive() && c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
-    if (roots.size() < 2) return roots;
-    const std::vector<GameObject*> sceneRoots = World::Get().AllRoots();
-    std::vector<std::pair<Canvas*, std::vector<int>>> keyed;
-    for (Canvas* c : roots) keyed.emplace_back(c, ScenePath(c->transform(), sceneRoots));
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        if (a.first->sortingOrder != b.first->sortingOrder)
-            return a.first->sortingOrder < b.first->sortingOrder;
-        return a.second < b.second;
-    });
-    for (size_t i = 0; i < keyed.size(); ++i) roots[i] = keyed[i].first;
-    return roots;
 }
 
 float Canvas::effectiveScaleFactor() const {

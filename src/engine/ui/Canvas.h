@@ -1,6 +1,4 @@
 #pragma once
-#include <vector>
-
 #include "engine/core/Rect.h"
 #include "engine/core/Vector2.h"
 #include "engine/render/Screen.h"
@@ -17,7 +15,6 @@ public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
     Canvas();
-    ~Canvas() override;
 
     int sortingOrder = 0;
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
@@ -39,11 +36,6 @@ public:
     // The screen the UI lays out on, in pixels: the one `Screen` holds for cameras too.
     static Vector2 screenSize() { return {float(Screen::width), float(Screen::height)}; }
     static void SetScreenSize(Vector2 size);
-
-    // The enabled root canvases of the live scenes, in drawing order: `sortingOrder`, then
-    // scene order. Kept from a list of every canvas, so the UI does not walk the whole scene
-    // each frame to find them.
-    static std::vector<Canvas*> ActiveRoots();
 };
 
 }  // namespace quill

@@ -16,9 +16,19 @@ namespace quill {
 
 namespace {
 
+// The type look-up keeps its list between frames, so this is cheap every frame.
+std::vector<Canvas*> RootCanvases() {
+    std::vector<Canvas*> roots;
+    for (Canvas* c : FindObjectsOfType<Canvas>())
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return roots;
+}
+
 // Every enabled graphic with a rectangle, in draw order.
 void Walk(const std::function<void(Graphic&, RectTransform&, const Canvas&)>& visit) {
-    for (Canvas* root : Canvas::ActiveRoots()) {
+    for (Canvas* root : RootCanvases()) {
         std::function<void(GameObject*)> go = [&](GameObject* g) {
             if (g != root->gameObject())
                 if (auto* nested = g->GetComponent<Canvas>(); nested && !nested->enabled()) return;
@@ -45,7 +55,7 @@ std::unordered_map<uint64_t, Color> Tints() {
         auto [it, fresh] = tints.try_emplace(g->GetInstanceID(), Color::white());
         it->second = it->second * c;
     };
-    for (Canvas* root : Canvas::ActiveRoots()) {
+    for (Canvas* root : RootCanvases()) {
         for (Selectable* s : root->GetComponentsInChildren<Selectable>()) {
             if (!s->enabled()) continue;
             if (s->transition == Selectable::Transition::ColorTint)
@@ -133,7 +143,7 @@ void UiGraphics::UpdateLayout() {
         const Rect mine = rt && rt->alive() ? rt->SyncWithParentRect(parent) : Rect{};
         for (Transform* child : g->transform()->children()) place(child->gameObject(), mine);
     };
-    for (Canvas* root : Canvas::ActiveRoots()) {
+    for (Canvas* root : RootCanvases()) {
         root->ApplyToTransform();
         const Rect screen = root->rect();
         for (Transform* child : root->transform()->children()) place(child->gameObject(), screen);
