@@ -1,5 +1,6 @@
 #include "engine/scene/ContentLoader.h"
 
+#include <cctype>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -402,6 +403,27 @@ std::string ContentLoader::DisplayName(const std::filesystem::path& file) {
     std::error_code ec;
     auto rel = std::filesystem::relative(file, contentRoot().parent_path(), ec);
     return ec || rel.empty() || rel.native().starts_with("..") ? file.string() : rel.string();
+}
+
+std::optional<std::string> ContentLoader::ReadSecretFile(const std::string& file,
+                                                         const std::string& field,
+                                                         std::vector<std::string>& errors) {
+    std::filesystem::path p = file;
+    if (p.is_relative()) p = ContentRoot() / p;
+    std::ifstream in(p, std::ios::binary);
+    if (!in) {
+        errors.push_back("field \"" + field + "\": cannot read " + p.string());
+        return std::nullopt;
+    }
+    std::stringstream buf;
+    buf << in.rdbuf();
+    std::string text = buf.str();
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    if (text.empty()) {
+        errors.push_back("field \"" + field + "\": " + p.string() + " is empty");
+        return std::nullopt;
+    }
+    return text;
 }
 
 json ContentLoader::ParseFile(const std::filesystem::path& file) {

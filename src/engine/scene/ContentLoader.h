@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -38,6 +39,12 @@ public:
     static std::vector<GameObject*> Build(const std::string& file, const nlohmann::json& doc);
     // The file's path relative to the content root, for messages.
     static std::string DisplayName(const std::filesystem::path& file);
+    // A secret kept in a file of its own (a password, an API secret): `file` is relative to the
+    // content root unless absolute; trailing white space is dropped. Nothing, with a line in
+    // `errors` naming `field`, when it cannot be read or is empty.
+    static std::optional<std::string> ReadSecretFile(const std::string& file,
+                                                     const std::string& field,
+                                                     std::vector<std::string>& errors);
 };
 
 }  // namespace quill

@@ -137,22 +137,9 @@ void CheckValues(const VornixSettings& s, std::vector<std::string>& errors) {
 
 void ReadSecretFile(VornixSettings& s, std::vector<std::string>& errors) {
     if (s.publisherApiSecretFile.empty()) return;
-    std::filesystem::path p = s.publisherApiSecretFile;
-    if (p.is_relative()) p = ContentLoader::ContentRoot() / p;
-    std::ifstream in(p, std::ios::binary);
-    if (!in) {
-        errors.push_back("field \"publisherApiSecretFile\": cannot read " + p.string());
-        return;
-    }
-    std::stringstream buf;
-    buf << in.rdbuf();
-    std::string text = buf.str();
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-    if (text.empty()) {
-        errors.push_back("field \"publisherApiSecretFile\": " + p.string() + " is empty");
-        return;
-    }
-    s.publisherApiSecret = std::move(text);
+    if (auto text = ContentLoader::ReadSecretFile(s.publisherApiSecretFile,
+                                                  "publisherApiSecretFile", errors))
+        s.publisherApiSecret = std::move(*text);
 }
 
 std::unique_ptr<VornixSettings>& Loaded() {

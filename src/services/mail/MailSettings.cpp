@@ -48,21 +48,9 @@ void ReadPassword(MailSettings& s, std::vector<std::string>& errors) {
         errors.push_back("field \"mailFromPasswordFile\": missing (the password is read from it)");
         return;
     }
-    const std::filesystem::path p = InContent(s.mailFromPasswordFile);
-    std::ifstream in(p, std::ios::binary);
-    if (!in) {
-        errors.push_back("field \"mailFromPasswordFile\": cannot read " + p.string());
-        return;
-    }
-    std::stringstream buf;
-    buf << in.rdbuf();
-    std::string text = buf.str();
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-    if (text.empty()) {
-        errors.push_back("field \"mailFromPasswordFile\": " + p.string() + " is empty");
-        return;
-    }
-    s.mailFromPassword = std::move(text);
+    if (auto text =
+            ContentLoader::ReadSecretFile(s.mailFromPasswordFile, "mailFromPasswordFile", errors))
+        s.mailFromPassword = std::move(*text);
 }
 
 std::unique_ptr<MailSettings>& Loaded() {
