@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "SceneTicks.h"
 #include "challengeScene.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/ContentLoader.h"
@@ -18,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ChallengeContent : public ::testing::Test {
+class ChallengeContent : public ::testing::Test, public SceneTicks {
 protected:
     void SetUp() override {
         Clean();
@@ -55,15 +56,6 @@ protected:
         NGameController::Instance = nullptr;
         NChallengeControl::Instance = nullptr;
         KestroPlayerVehicle::Clear();
-    }
-    template <class Pred>
-    static bool RunUntil(Pred done, double maxSeconds) {
-        const double until = Time::time + maxSeconds;
-        while (!done()) {
-            if (Time::time > until) return false;
-            World::Get().Tick(1.0 / 60);
-        }
-        return true;
     }
     static GameObject* Plain(const std::string& name, bool active = false) {
         GameObject* go = GameObject::Create(name);

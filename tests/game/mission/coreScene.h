@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "SceneTicks.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
@@ -53,7 +54,7 @@ struct MissionDesc {
     std::string objective = "Park the cars";
 };
 
-class CoreScene : public ::testing::Test {
+class CoreScene : public ::testing::Test, public SceneTicks {
 protected:
     void SetUp() override {
         Clean();
@@ -78,32 +79,7 @@ protected:
         NGameController::Instance = nullptr;
     }
 
-    // ---- frames ----
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) World::Get().Tick(kFrame);
-    }
-    // Frames until `seconds` more of game time have passed.
-    static void RunFor(double seconds) {
-        const double until = Time::time + seconds;
-        while (Time::time < until - 1e-9) World::Get().Tick(kFrame);
-    }
-    template <class Pred>
-    static bool RunUntil(Pred done, double maxSeconds) {
-        const double until = Time::time + maxSeconds;
-        while (!done()) {
-            if (Time::time > until) return false;
-            World::Get().Tick(kFrame);
-        }
-        return true;
-    }
-
     // ---- the controller and what it holds ----
-    static GameObject* Child(GameObject* parent, const std::string& name, bool active = true) {
-        GameObject* go = GameObject::Create(name);
-        go->transform()->SetParent(parent->transform(), false);
-        go->SetActive(active);
-        return go;
-    }
 
     void BuildController() {
         scene = GameObject::Create("GamePlay");

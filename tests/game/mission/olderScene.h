@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "SceneTicks.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
@@ -38,7 +39,7 @@ struct OlderMissionDesc {
     int cars = 2;
 };
 
-class OlderScene : public ::testing::Test {
+class OlderScene : public ::testing::Test, public SceneTicks {
 protected:
     void SetUp() override {
         Clean();
@@ -60,28 +61,6 @@ protected:
         KestroPlayerVehicle::Clear();
     }
 
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) World::Get().Tick(kFrame);
-    }
-    static void RunFor(double seconds) {
-        const double until = Time::time + seconds;
-        while (Time::time < until - 1e-9) World::Get().Tick(kFrame);
-    }
-    template <class Pred>
-    static bool RunUntil(Pred done, double maxSeconds) {
-        const double until = Time::time + maxSeconds;
-        while (!done()) {
-            if (Time::time > until) return false;
-            World::Get().Tick(kFrame);
-        }
-        return true;
-    }
-    static GameObject* Child(GameObject* parent, const std::string& name, bool active = true) {
-        GameObject* go = GameObject::Create(name);
-        go->transform()->SetParent(parent->transform(), false);
-        go->SetActive(active);
-        return go;
-    }
     static Transform* Place(GameObject* parent, const std::string& name, Vector3 at,
                             float heading = 0) {
         GameObject* p = Child(parent, name);
