@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/net/HttpClient.h"
 #include "engine/runner/ScenarioExecutor.h"
+#include "engine/scene/ApplicationState.h"
 #include "engine/scene/ContentLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -150,6 +151,14 @@ void Runner::Frame() {
 }
 
 int Runner::Run() {
+    const int rc = RunToEnd();
+    // However the run ended (quit, the last frame, a scenario's end), the game hears of it
+    // before the scene is torn down. A journal printout only reads.
+    if (!options_.journal) ApplicationState::Quit();
+    return rc;
+}
+
+int Runner::RunToEnd() {
     // A scenario boots the runner itself: its prefs and settings go in before the first scene.
     // Windowed, the loop plays it in a window (still in fixed frames, so it repeats).
     if (!options_.scenario.empty() && !options_.journal && (options_.headless || !windowedLoop()))

@@ -46,6 +46,7 @@ public:
     static void SetAutopilot(Hook tick);
 
 private:
+    int RunToEnd();
     int RunHeadless();
     int RunAutopilot(const Hook& tick);
     RunOptions options_;

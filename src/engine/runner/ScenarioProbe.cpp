@@ -22,6 +22,11 @@ void ScenarioProbe::Configure(std::string text, int newStep) {
     step = newStep;
 }
 
+void ScenarioProbe::Report(std::string status, std::string text, int amount) {
+    label = status + ":" + text;
+    count += amount;
+}
+
 void ScenarioProbe::Say(std::string text) {
     Debug::Log(text);
 }
@@ -56,6 +61,7 @@ Registration<ScenarioProbe, Behaviour> probeType("ScenarioProbe", [](auto& t) {
     t.Method("Press", &ScenarioProbe::Press);
     t.Method("SetLabel", &ScenarioProbe::SetLabel);
     t.Method("Configure", &ScenarioProbe::Configure);
+    t.Method("Report", &ScenarioProbe::Report);
     t.Method("Say", &ScenarioProbe::Say);
     t.Method("Throw", &ScenarioProbe::Throw);
     t.Method("CountAfter", &ScenarioProbe::CountAfter);

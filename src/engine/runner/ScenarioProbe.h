@@ -11,7 +11,7 @@ namespace quill {
 // A small component for exercising the runner and the scenario language on the test scene:
 // a counter that steps every frame, a clock of game time, fields of every kind the addresses
 // reach (references, a list, a vector, a colour, an enum, a static, a read-only property),
-// methods of zero to two arguments, a routine and an event.
+// methods of zero to three arguments, a routine and an event.
 class ScenarioProbe : public Behaviour {
 public:
     enum class Mode { Idle, Busy, Done };
@@ -36,6 +36,8 @@ public:
     void Press();
     void SetLabel(std::string text) { label = std::move(text); }
     void Configure(std::string text, int newStep);
+    // The shape of an ad callback: a status, a text and a number.
+    void Report(std::string status, std::string text, int amount);
     void Say(std::string text);
     void Throw();
     Routine CountAfter(float seconds);

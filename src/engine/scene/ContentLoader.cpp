@@ -342,7 +342,7 @@ private:
                 !c.contains("method") || !c["method"].is_string())
                 Fail(p, "a call needs \"target\" and \"method\"");
             for (auto& [k, v] : c.items())
-                if (k != "target" && k != "component" && k != "method" && k != "arg")
+                if (k != "target" && k != "component" && k != "method" && k != "arg" && k != "args")
                     Fail(p, "unknown key \"" + k + "\"");
             GameObject* go = ResolvePath(c["target"], p);
             std::string method = c["method"];
@@ -364,19 +364,44 @@ private:
             }
             const MethodInfo* m = target->type()->FindMethod(method);
             if (!m) Fail(p, target->typeName() + " has no method \"" + method + "\"");
-            if (m->params.size() > 1)
-                Fail(p, "method \"" + method + "\" takes more than one argument");
             std::vector<Value> parts{Value::ObjectId(target->GetInstanceID()),
                                      Value::String(method)};
-            if (c.contains("arg")) {
-                if (m->params.empty()) Fail(p, "method \"" + method + "\" takes no argument");
-                Place ap = p;
-                ap.field = p.field + ".arg";
-                parts.push_back(ToValue(c["arg"], m->params[0], ap));
-            }
+            for (Value& a : CallArgs(c, *m, p)) parts.push_back(std::move(a));
             calls.push_back(Value::List(std::move(parts)));
         }
         return Value::List(std::move(calls));
+    }
+
+    // The fixed arguments of a persistent call: "arg" for a method of one, "args" (all of
+    // them) for a method of several. A method of one given none takes the event's own value.
+    std::vector<Value> CallArgs(const json& c, const MethodInfo& m, const Place& p) {
+        const std::string& method = m.name;
+        const size_t n = m.params.size();
+        if (c.contains("arg") && c.contains("args")) Fail(p, "\"arg\" and \"args\" together");
+        std::vector<Value> out;
+        if (c.contains("arg")) {
+            if (n == 0) Fail(p, "method \"" + method + "\" takes no argument");
+            if (n > 1)
+                Fail(p, "method \"" + method + "\" takes " + std::to_string(n) +
+                            " arguments: give them as \"args\"");
+            Place ap = p;
+            ap.field = p.field + ".arg";
+            out.push_back(ToValue(c["arg"], m.params[0], ap));
+        } else if (c.contains("args")) {
+            const json& args = c["args"];
+            if (!args.is_array() || args.size() != n)
+                Fail(p, "method \"" + method + "\" takes " + std::to_string(n) +
+                            " argument(s): \"args\" must be a list of as many");
+            for (size_t i = 0; i < n; ++i) {
+                Place ap = p;
+                ap.field = p.field + ".args[" + std::to_string(i) + "]";
+                out.push_back(ToValue(args[i], m.params[i], ap));
+            }
+        } else if (n > 1) {
+            Fail(p, "method \"" + method + "\" takes " + std::to_string(n) +
+                        " arguments: give them as \"args\"");
+        }
+        return out;
     }
 
     struct PendingComponent {

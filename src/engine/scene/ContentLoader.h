@@ -26,7 +26,8 @@ public:
 // Field values follow the field's declared type: numbers, text, [x,y,z] vectors, [x,y,z] Euler
 // rotations, [r,g,b,a] or "#rrggbb" colours, "Root/Child" references to objects or components
 // in the same file, {"template": "path"} templates from resources, lists, and events as
-// [{"target": "Root/Button", "component": "Type", "method": "Buttons", "arg": "Next"}].
+// [{"target": "Root/Button", "component": "Type", "method": "Buttons", "arg": "Next"}]
+// ("args": [...] for a method of several arguments).
 class ContentLoader {
 public:
     static std::filesystem::path ContentRoot();

@@ -4,6 +4,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
+#include "engine/scene/ApplicationState.h"
 #include "engine/script/Scheduler.h"
 
 namespace quill {
@@ -43,6 +44,7 @@ void World::Reset() {
     activeScene_ = nextScene_++;
     byType_.clear();
     Time::Reset();
+    ApplicationState::Reset();  // a fresh world is a fresh app run
 }
 
 // ---- hooks ----

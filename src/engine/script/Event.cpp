@@ -18,6 +18,15 @@ void Event::RemoveAllListeners() {
     listeners_.clear();
 }
 
+std::vector<Value> PersistentCall::FixedArgs() const {
+    std::vector<Value> args;
+    if (!hasArg) return args;
+    args.reserve(1 + moreArgs.size());
+    args.push_back(arg);
+    args.insert(args.end(), moreArgs.begin(), moreArgs.end());
+    return args;
+}
+
 void Event::Invoke(const Value* dynamicArg) const {
     // Copies: a handler may rewire this event while it runs.
     auto calls_now = calls;
@@ -26,10 +35,8 @@ void Event::Invoke(const Value* dynamicArg) const {
         auto* target = dynamic_cast<Component*>(Object::FindById(call.target));
         if (!target) continue;  // destroyed targets are skipped, like a missing listener
         World::Guard(target->typeName() + "." + call.method + " on '" + target->name() + "'", [&] {
-            std::vector<Value> args;
-            if (call.hasArg)
-                args.push_back(call.arg);
-            else if (dynamicArg) {
+            std::vector<Value> args = call.FixedArgs();
+            if (!call.hasArg && dynamicArg) {
                 const MethodInfo* m =
                     target->type() ? target->type()->FindMethod(call.method) : nullptr;
                 if (m && m->params.size() == 1) args.push_back(*dynamicArg);
@@ -44,7 +51,7 @@ Value ValueTraits<Event>::To(const Event& e) {
     std::vector<Value> calls;
     for (const PersistentCall& c : e.calls) {
         std::vector<Value> parts{Value::ObjectId(c.target), Value::String(c.method)};
-        if (c.hasArg) parts.push_back(c.arg);
+        for (Value& a : c.FixedArgs()) parts.push_back(std::move(a));
         calls.push_back(Value::List(std::move(parts)));
     }
     return Value::List(std::move(calls));
@@ -67,6 +74,7 @@ void ValueTraits<Event>::From(const Value& v, Event& out, const std::string& f) 
         if (c.list.size() > 2) {
             pc.hasArg = true;
             pc.arg = c.list[2];
+            pc.moreArgs.assign(c.list.begin() + 3, c.list.end());
         }
         calls.push_back(std::move(pc));
     }

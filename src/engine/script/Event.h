@@ -7,13 +7,21 @@
 
 namespace quill {
 
-// One call stored in content: a method, found by name in the target's method table, with an
-// optional fixed argument. This is how a button is wired to `Buttons("Next")`.
+// One call stored in content: a method, found by name in the target's method table, with
+// optional fixed arguments. This is how a button is wired to `Buttons("Next")`, and an ad's
+// answer to `GoToNextLevel("success", "", 0)`.
 struct PersistentCall {
+    PersistentCall() = default;
+    PersistentCall(uint64_t target_, std::string method_, bool hasArg_ = false, Value arg_ = {})
+        : target(target_), method(std::move(method_)), hasArg(hasArg_), arg(std::move(arg_)) {}
+
     uint64_t target = 0;  // component instance id
     std::string method;
     bool hasArg = false;
-    Value arg;
+    Value arg;                    // the first fixed argument
+    std::vector<Value> moreArgs;  // the fixed arguments after the first (methods of several)
+
+    std::vector<Value> FixedArgs() const;
 };
 
 // A UI or animation event: persistent calls from content, then listeners added in code.

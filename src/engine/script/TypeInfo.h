@@ -172,7 +172,6 @@ public:
 
     template <class R, class... A>
     TypeBuilder& Method(const std::string& name, R (T::*fn)(A...)) {
-        static_assert(sizeof...(A) <= 2, "bound methods take at most two arguments");
         MethodInfo m;
         m.name = name;
         m.params = {ValueTraits<std::decay_t<A>>::Type()...};

@@ -8,6 +8,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/scene/ApplicationState.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/window/Input.h"
@@ -137,6 +138,27 @@ int SdlEventRouter::PointerOfFinger(int64_t finger, bool add) {
     return id;
 }
 
+void SdlEventRouter::RouteWindowState(uint8_t windowEvent) {
+    switch (windowEvent) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            ApplicationState::SetWindowFocus(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            ApplicationState::SetWindowFocus(false);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            ApplicationState::SetInBackground(true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            ApplicationState::SetInBackground(false);
+            break;
+        default:
+            break;
+    }
+}
+
 void SdlEventRouter::Route(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
@@ -147,6 +169,7 @@ void SdlEventRouter::Route(const SDL_Event& e) {
                 Resized(e.window.data1, e.window.data2);
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                 Input::ReleaseAll();
+            RouteWindowState(e.window.event);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {

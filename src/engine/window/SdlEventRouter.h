@@ -13,7 +13,8 @@ namespace quill {
 // pointer 1, 2, ...) into the EventSystem with SDL's top-left y flipped to the bottom-left
 // origin and window units scaled to pixels; keys, mouse buttons and gamepad sticks into Input;
 // typed text, backspace and enter into the focused control; window size changes into the
-// Screen (and so the Canvas); the close button into Application::Quit.
+// Screen (and so the Canvas); the close button into Application::Quit; focus, minimise and
+// restore into ApplicationState.
 class SdlEventRouter {
 public:
     // The window's size in event units and in pixels (they differ on HiDPI screens); also
@@ -34,6 +35,7 @@ public:
 private:
     int PointerOfFinger(int64_t finger, bool add);
     void Resized(int windowWidth, int windowHeight);
+    void RouteWindowState(uint8_t windowEvent);
 
     int windowWidth_ = 1280, windowHeight_ = 720;
     int pixelWidth_ = 1280, pixelHeight_ = 720;

@@ -157,6 +157,7 @@ Registration<ConfigManager, Behaviour> configManagerType("ConfigManager", [](aut
     t.Method("ShowInterstitial", &ConfigManager::ShowInterstitial);
     t.Method("ShowStaticInterstitial", &ConfigManager::ShowStaticInterstitial);
     t.Method("SetAdLoadingPanelActive", &ConfigManager::SetAdLoadingPanelActive);
+    t.Method("GoToNextLevel", &ConfigManager::GoToNextLevel);
     t.Method("EarnReward", &ConfigManager::EarnReward);
     t.Method("Init", &ConfigManager::Init);
     t.Method("OnApplicationFocus", &ConfigManager::OnApplicationFocus);

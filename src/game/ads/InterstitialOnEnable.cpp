@@ -22,8 +22,10 @@ void InterstitialOnEnable::InterstitialCallBack(const std::string& status, const
 
 namespace {
 Registration<InterstitialOnEnable, Behaviour> interstitialOnEnableType(
-    "InterstitialOnEnable",
-    [](auto& t) { t.Field("Intersitialstatic", &InterstitialOnEnable::Intersitialstatic); });
+    "InterstitialOnEnable", [](auto& t) {
+        t.Field("Intersitialstatic", &InterstitialOnEnable::Intersitialstatic);
+        t.Method("InterstitialCallBack", &InterstitialOnEnable::InterstitialCallBack);
+    });
 }  // namespace
 
 }  // namespace quill

@@ -54,6 +54,7 @@ Registration<QuillRewardedAd, Behaviour> quillRewardedAdType("QuillRewardedAd", 
     t.Method("Close", &QuillRewardedAd::Close);
     t.Method("ShowRewardedAd", &QuillRewardedAd::ShowRewardedAd);
     t.Method("onRewardedVideoFinished", &QuillRewardedAd::onRewardedVideoFinished);
+    t.Method("RewardedCallBack", &QuillRewardedAd::RewardedCallBack);
     t.template ReadOnly<bool>("waitingForVideo",
                               [](const QuillRewardedAd& q) { return q.waitingForVideo(); });
 });

@@ -107,6 +107,8 @@ Registration<TestAdsHandler, Behaviour> testAdsHandlerType("TestAdsHandler", [](
     t.Method("ShowMediationDebugger", &TestAdsHandler::ShowMediationDebugger);
     t.Method("ShowRewardedVideo", &TestAdsHandler::ShowRewardedVideo);
     t.Method("LoadingwaitRewarded", &TestAdsHandler::LoadingwaitRewarded);
+    t.Method("InterstitialCallBack", &TestAdsHandler::InterstitialCallBack);
+    t.Method("RewardedCallBack", &TestAdsHandler::RewardedCallBack);
 });
 }  // namespace
 

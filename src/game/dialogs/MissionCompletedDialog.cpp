@@ -191,6 +191,7 @@ Registration<MissionCompletedDialog, Behaviour> missionCompletedDialogType(
         t.Method("SetMissionState", &MissionCompletedDialog::SetMissionState);
         t.Method("Buttons", &MissionCompletedDialog::Buttons);
         t.Method("OnRewardedAdCompleted", &MissionCompletedDialog::OnRewardedAdCompleted);
+        t.Method("RewardedCallBack", &MissionCompletedDialog::RewardedCallBack);
         t.Method("DisableDialog", &MissionCompletedDialog::DisableDialog);
         t.template ReadOnly<bool>(
             "rewardDoubled", [](const MissionCompletedDialog& d) { return d.rewardDoubled(); });

@@ -59,6 +59,7 @@ Registration<RecoveryDialog, Behaviour> recoveryDialogType("RecoveryDialog", [](
     t.Method("GamePause", &RecoveryDialog::GamePause);
     t.Method("Buttons", &RecoveryDialog::Buttons);
     t.Method("onRewardedVideoFinished", &RecoveryDialog::onRewardedVideoFinished);
+    t.Method("RewardedCallBack", &RecoveryDialog::RewardedCallBack);
     t.Method("DisableDialog", &RecoveryDialog::DisableDialog);
 });
 }  // namespace

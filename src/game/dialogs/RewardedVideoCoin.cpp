@@ -49,6 +49,7 @@ void RewardedVideoCoin::RewardedCallBack(const std::string& status, const std::s
 namespace {
 Registration<RewardedVideoCoin, Behaviour> rewardedVideoCoinType("RewardedVideoCoin", [](auto& t) {
     t.Method("LoadingwaitRewarded", &RewardedVideoCoin::LoadingwaitRewarded);
+    t.Method("RewardedCallBack", &RewardedVideoCoin::RewardedCallBack);
     t.template ReadOnly<bool>("asked", [](const RewardedVideoCoin& r) { return r.asked(); });
 });
 }  // namespace

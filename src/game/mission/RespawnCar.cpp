@@ -77,6 +77,7 @@ Registration<RespawnCar, Behaviour> respawnCarType("RespawnCar", [](auto& t) {
     t.Field("rewardAdDialog", &RespawnCar::rewardAdDialog);
     t.Method("RespawnMyCar", &RespawnCar::RespawnMyCar);
     t.Method("WatchVideoToGetMoreChance", &RespawnCar::WatchVideoToGetMoreChance);
+    t.Method("RewardedCallBack", &RespawnCar::RewardedCallBack);
 });
 }  // namespace
 

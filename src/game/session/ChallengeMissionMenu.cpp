@@ -89,6 +89,7 @@ Registration<ChallengeMissionMenu, Behaviour> challengeMissionMenuType(
         t.Method("Next", &ChallengeMissionMenu::Next);
         t.Method("WatchVideoAd", &ChallengeMissionMenu::WatchVideoAd);
         t.Method("UnlockLevelOnRewarded", &ChallengeMissionMenu::UnlockLevelOnRewarded);
+        t.Method("RewardedCallBack", &ChallengeMissionMenu::RewardedCallBack);
         t.template ReadOnly<bool>(
             "waitingForVideo", [](const ChallengeMissionMenu& m) { return m.waitingForVideo(); });
     });

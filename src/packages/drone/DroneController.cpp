@@ -181,6 +181,7 @@ Registration<DroneController, Behaviour> droneControllerType("DroneController", 
     t.Method("Drive", &DroneController::Drive);
     t.Method("Turn", &DroneController::Turn);
     t.Method("Lift", &DroneController::Lift);
+    t.Method("SetScriptedInput", &DroneController::SetScriptedInput);
     t.Method("ClearScriptedInput", &DroneController::ClearScriptedInput);
 });
 }  // namespace

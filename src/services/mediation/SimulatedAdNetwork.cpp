@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/scene/ApplicationState.h"
 #include "engine/scene/World.h"
 #include "services/journal/Journal.h"
 
@@ -46,6 +47,7 @@ SimulatedAdNetwork::SimulatedAdNetwork(SimulatedAdNetworkSettings settings)
 
 SimulatedAdNetwork::~SimulatedAdNetwork() {
     std::erase(Live(), this);
+    if (showing_ && showing_->displayed) ApplicationState::SetCovered(false);
 }
 
 // ---- scripting ----
@@ -308,6 +310,8 @@ void SimulatedAdNetwork::Display() {
     if (!showing_ || showing_->closed) return;
     FullScreen& s = *showing_;
     s.displayed = true;
+    // On a device the ad is a screen of its own: the game loses the focus until it closes.
+    ApplicationState::SetCovered(true);
     s.endsAt = now_ + settings_.playTime;
     const auto format = s.format;
     const auto id = s.adUnitId;
@@ -332,6 +336,7 @@ void SimulatedAdNetwork::Finish() {
     if (!showing_) return;
     const FullScreen s = *showing_;
     showing_.reset();
+    if (s.displayed) ApplicationState::SetCovered(false);
     ojson e = Entry("show");
     e["format"] = MediationAdFormatName(s.format);
     e["adUnitId"] = s.adUnitId;

@@ -316,8 +316,9 @@ TEST_F(GameAdsTest, TheGatewaysFieldsAreReflectedInOrderWithTheirDefaults) {
     EXPECT_EQ(instance->get(nullptr).ToString(),
               Value::ObjectId(gateway->GetInstanceID()).ToString());
 
-    for (const char* m : {"ShowInter", "ShowInterstitial", "ShowStaticInterstitial",
-                          "SetAdLoadingPanelActive", "EarnReward", "Init", "OnApplicationFocus"})
+    for (const char* m :
+         {"ShowInter", "ShowInterstitial", "ShowStaticInterstitial", "SetAdLoadingPanelActive",
+          "GoToNextLevel", "EarnReward", "Init", "OnApplicationFocus"})
         EXPECT_NE(type->FindMethod(m), nullptr) << m;
 }
 
@@ -333,6 +334,11 @@ TEST_F(GameAdsTest, AScenarioCanSwitchAndCallTheGatewayByName) {
     EXPECT_EQ(gateway->Count, 0);
     gateway->CallMethod("Init");
     EXPECT_EQ(gateway->Count, 30);
+    // The wrapper's answer, by name with its three arguments, as a scene binding calls it.
+    gateway->CallMethod("SetAdLoadingPanelActive", {Value::Bool(true)});
+    gateway->CallMethod("GoToNextLevel", {Value::String("fail"), Value::String(""), Value::Int(0)});
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(gateway->Count, 0);
 }
 
 }  // namespace
