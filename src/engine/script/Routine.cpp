@@ -33,6 +33,13 @@ void WaitForSeconds::await_suspend(Routine::Handle h) const {
     h.promise().until = Time::time + seconds;
 }
 
+void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
+    Suspend(h, Routine::Wait::Until);
+    h.promise().predicate = [until = Time::unscaledTime + seconds] {
+        return Time::unscaledTime >= until - 1e-9;
+    };
+}
+
 void WaitUntil::await_suspend(Routine::Handle h) {
     Suspend(h, Routine::Wait::Until);
     h.promise().predicate = std::move(predicate);

@@ -10,6 +10,7 @@ namespace quill {
 // A waiting routine: a C++20 coroutine run by the Scheduler on scaled game time.
 //   co_yield nullptr;                  next frame
 //   co_await WaitForSeconds(2);        scaled seconds
+//   co_await WaitForSecondsRealtime(2);  unscaled seconds (a frozen game still gets there)
 //   co_await WaitUntil([&]{...});      until a predicate holds (checked once per frame)
 //   co_await WaitForEndOfFrame();      after rendering, this frame
 //   co_await WaitForFixedUpdate();     after the next physics step
@@ -80,6 +81,16 @@ inline Routine::promise_type::ChildAwaiter Routine::promise_type::await_transfor
 struct WaitForSeconds {
     double seconds;
     explicit WaitForSeconds(double s) : seconds(s) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+// Counts Time::unscaledTime, so time scale 0 does not hold it; resumes on the first frame at
+// or after the mark (checked where predicates are).
+struct WaitForSecondsRealtime {
+    double seconds;
+    explicit WaitForSecondsRealtime(double s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}

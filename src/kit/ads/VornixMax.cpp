@@ -305,20 +305,22 @@ bool VornixMax::IsRewardedAdReady() {
     return Service().IsRewardedAdReady(_rewardedAdUnitId);
 }
 
+// The retry waits count real time, as the ad network does: under a dialog's freeze (time
+// scale 0.001) a scaled 2 s wait would take over half an hour and no new video would arrive.
 Routine VornixMax::WaitToLoadInter(float time) {
-    co_await WaitForSeconds(time);
+    co_await WaitForSecondsRealtime(time);
     LoadInterstitial();
 }
 Routine VornixMax::WaitToLoadInter2(float time) {
-    co_await WaitForSeconds(time);
+    co_await WaitForSecondsRealtime(time);
     LoadInterstitial2();
 }
 Routine VornixMax::WaitToLoadStaticInter(float time) {
-    co_await WaitForSeconds(time);
+    co_await WaitForSecondsRealtime(time);
     LoadStaticInterstitial();
 }
 Routine VornixMax::WaitToLoadRewarded(float time) {
-    co_await WaitForSeconds(time);
+    co_await WaitForSecondsRealtime(time);
     LoadRewardedAd();
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "GameAdsTest.h"
+#include "engine/scene/ApplicationState.h"
 #include "kit/analytics/NumberText.h"
 
 namespace quill::test {
@@ -106,6 +107,27 @@ TEST_F(GameAdsTest, TheCounterWaitsWhileTheAppIsInTheBackground) {
     EXPECT_EQ(gateway->Count, 0);
     gateway->OnApplicationFocus(true);
     RealSeconds(10);
+    EXPECT_NEAR(gateway->Count, 10, 1e-2);
+}
+
+TEST_F(GameAdsTest, TheEngineStopsTheCounterInTheBackgroundAndUnderAFullScreenAd) {
+    ConfigManager* gateway = MakeGateway([](ConfigManager& g) { g.TimeToShowInter = 30; });
+    gateway->GoToNextLevel("success", "", 0);
+    ApplicationState::SetInBackground(true);
+    RealSeconds(5);
+    EXPECT_EQ(gateway->Count, 0);
+    ApplicationState::SetInBackground(false);
+    RealSeconds(5);
+    EXPECT_NEAR(gateway->Count, 5, 1e-2);
+    ApplicationState::SetCovered(true);  // an ad from another placement holds the screen
+    RealSeconds(5);
+    EXPECT_NEAR(gateway->Count, 5, 1e-2);
+    ApplicationState::SetCovered(false);
+    ApplicationState::SetWindowFocus(false);
+    RealSeconds(5);
+    EXPECT_NEAR(gateway->Count, 5, 1e-2);
+    ApplicationState::SetWindowFocus(true);
+    RealSeconds(5);
     EXPECT_NEAR(gateway->Count, 10, 1e-2);
 }
 

@@ -1,5 +1,5 @@
-// Failed loads are retried 2, 4, 8, ... seconds of game time later, on the ad host; a loaded
-// event starts the schedule again from 2 s.
+// Failed loads are retried 2, 4, 8, ... real seconds later, on the ad host; a loaded event
+// starts the schedule again from 2 s.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -47,13 +47,14 @@ const Unit kUnits[] = {
 
 class Backoff : public AdsFixture, public ::testing::WithParamInterface<Unit> {
 protected:
-    // Game seconds from now until the unit is loaded again (frames of 1/60 s).
+    // Real seconds from now until the unit is loaded again (frames of 1/60 s).
     double UntilNextLoad(double limit = 40) {
         const size_t before = rig.service->Count(GetParam().load);
-        const double from = Time::time;
-        while (rig.service->Count(GetParam().load) == before && Time::time - from < limit) Frame();
+        const double from = Time::unscaledTime;
+        while (rig.service->Count(GetParam().load) == before && Time::unscaledTime - from < limit)
+            Frame();
         EXPECT_EQ(rig.service->Count(GetParam().load), before + 1);
-        return Time::time - from;
+        return Time::unscaledTime - from;
     }
 };
 
@@ -81,16 +82,20 @@ TEST_P(Backoff, DoublesTheWaitAfterEachFailureAndStartsAgainAfterALoad) {
     EXPECT_LT(took, 2.0 + frame);
 }
 
-TEST_P(Backoff, WaitsInGameTimeSoASlowedGameRetriesLater) {
+TEST_P(Backoff, WaitsInRealTimeSoAFrozenGameStillRetries) {
     const Unit& u = GetParam();
     rig.staticInterTest = u.staticInterTest;
     u.initialise();
-    Time::timeScale = 0.5f;
-    const double realFrom = Time::unscaledTime;
-    u.events(rig).loadFailed.Invoke(u.id, AdsRig::Error());
-    const double took = UntilNextLoad();
-    EXPECT_NEAR(took, 2.0, 1.0 / 60);
-    EXPECT_NEAR(Time::unscaledTime - realFrom, 4.0, 2.0 / 60);
+    for (float scale : {0.5f, 0.001f, 0.0f}) {
+        SCOPED_TRACE(scale);
+        Time::timeScale = scale;
+        u.events(rig).loadFailed.Invoke(u.id, AdsRig::Error());
+        const double gameFrom = Time::time;
+        EXPECT_NEAR(UntilNextLoad(), 2.0, 1.0 / 60);
+        EXPECT_NEAR(Time::time - gameFrom, 2.0 * scale, 1.0 / 60);
+        u.events(rig).loaded.Invoke(u.id, AdsRig::Info(u.id));
+    }
+    Time::timeScale = 1;
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, Backoff, ::testing::ValuesIn(kUnits),

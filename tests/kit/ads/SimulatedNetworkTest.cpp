@@ -74,7 +74,7 @@ TEST_F(WrapperOverTheNetwork, AScriptedNetworkFailsLoadsAndClosesWithoutTheRewar
     EXPECT_EQ(rig.callbacks, Strings{"R fail gained 100"});
 
     ScenarioHooks::Get().ads(AdsScript{true, false, 0.25});
-    // The retry waits 2 s of game time, then the load takes 0.25 s.
+    // The retry waits 2 real seconds, then the load takes 0.25 s.
     FramesUntil([] { return VornixMax::IsRewardedAdReady(); });
     EXPECT_EQ(VornixMax::rewardedRetryAttempt(), 0);
     rig.callbacks.clear();

@@ -9,6 +9,7 @@
 
 #include "TestSupport.h"
 #include "engine/core/Application.h"
+#include "engine/scene/ApplicationState.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "kit/analytics/GameAnalyticsHelpers.h"
@@ -158,6 +159,23 @@ TEST_F(AnalyticsStartup, PauseAndQuitSendSessionEndWithUnixSeconds) {
         EXPECT_GE(ts, before);
         EXPECT_LE(ts, after);
     }
+}
+
+TEST_F(AnalyticsStartup, TheEngineSendsSessionEndOnBackgroundAndQuitOnly) {
+    Spawn("Analytics");
+    World::Get().Tick(1.0 / 60);
+    ApplicationState::SetCovered(true);  // a full-screen ad takes the focus: no session end
+    ApplicationState::SetCovered(false);
+    ApplicationState::SetWindowFocus(false);
+    ApplicationState::SetWindowFocus(true);
+    EXPECT_TRUE(TrackingEntries().empty());
+    ApplicationState::SetInBackground(true);
+    ApplicationState::SetInBackground(false);
+    ApplicationState::Quit();
+    ApplicationState::Quit();  // the run ends once
+    const auto posts = TrackingEntries();
+    ASSERT_EQ(posts.size(), 2u);
+    for (const json& p : posts) EXPECT_EQ(p["evt"], "ga_session_end");
 }
 
 // ---- GameAnalyticsHelpers::Initialize ----

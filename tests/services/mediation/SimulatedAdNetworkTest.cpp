@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/runner/RunSettings.h"
 #include "engine/runner/ScenarioHooks.h"
+#include "engine/scene/ApplicationState.h"
 #include "engine/scene/ContentLoader.h"
 #include "services/gameanalytics/GameAnalyticsDouble.h"
 #include "services/mediation/MediationService.h"
@@ -226,12 +227,15 @@ TEST_P(FullScreen, PlaysForThePlayTimeThenRewardsOrNotAndCloses) {
     EXPECT_EQ(n.showingKind(), c.format);
     EXPECT_FALSE(ready()) << "a shown ad is used up";
     EXPECT_TRUE(log_.empty()) << "nothing happens inside the show call";
+    EXPECT_TRUE(ApplicationState::hasFocus());
 
     n.Advance(kFrame);
     const double shownAt = n.now();
     EXPECT_EQ(log_.size(), 2u);
     EXPECT_NEAR(n.remaining(), 2.0, 1e-9);
+    EXPECT_FALSE(ApplicationState::hasFocus()) << "the ad on screen holds the focus";
     RunUntil(n, [&] { return !n.isShowing(); });
+    EXPECT_TRUE(ApplicationState::hasFocus()) << "closed, the game has it again";
     EXPECT_GE(n.now() - shownAt, 2.0 - 1e-6);
     EXPECT_LT(n.now() - shownAt, 2.0 + kFrame + 1e-6);
     EXPECT_EQ(log_, c.events);
