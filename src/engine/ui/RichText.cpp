@@ -7,12 +7,13 @@
 namespace quill {
 
 bool operator==(const RichText::Style& a, const RichText::Style& b) {
-    return a.color == b.color && a.size == b.size && a.bold == b.bold && a.italic == b.italic;
+    return a.color == b.color && a.size == b.size && a.bold == b.bold && a.italic == b.italic &&
+           a.link == b.link && a.linkId == b.linkId;
 }
 
 namespace {
 
-enum class Tag { Bold, Italic, Size, Color };
+enum class Tag { Bold, Italic, Size, Color, Link };
 
 struct Token {
     std::string_view raw;  // the characters as written
@@ -21,6 +22,7 @@ struct Token {
     Tag tag = Tag::Bold;
     Color color;
     float size = 0;
+    std::string_view linkId;
     bool markup = false;  // a matched pair
 };
 
@@ -81,6 +83,12 @@ std::optional<Token> ReadTag(std::string_view text) {
             auto c = hasValue ? Color::Parse(value) : std::nullopt;
             if (!c) return std::nullopt;
             t.color = *c;
+        }
+    } else if (name == "link") {
+        t.tag = Tag::Link;
+        if (!t.closing) {
+            if (!hasValue) return std::nullopt;
+            t.linkId = value;
         }
     } else {
         return std::nullopt;
@@ -170,6 +178,10 @@ std::vector<RichText::Run> RichText::Parse(std::string_view text, const Style& b
                 break;
             case Tag::Color:
                 s.color = t.color;
+                break;
+            case Tag::Link:
+                s.link = true;
+                s.linkId = std::string(t.linkId);
                 break;
         }
         styles.push_back(s);

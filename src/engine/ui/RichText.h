@@ -7,8 +7,9 @@
 
 namespace quill {
 
-// Cuts a text with markup into styled runs. Understood: <b>, <i>, <size=N> and <color=V> (V a
-// colour name or #RGB, #RGBA, #RRGGBB, #RRGGBBAA, optionally quoted), each closed by its </tag>.
+// Cuts a text with markup into styled runs. Understood: <b>, <i>, <size=N>, <color=V> (V a
+// colour name or #RGB, #RGBA, #RRGGBB, #RRGGBBAA, optionally quoted) and <link="id"> (the runs
+// inside carry the id and are drawn as link text), each closed by its </tag>.
 // A tag counts as markup only with a matching close; anything else stays in the text as
 // written: unknown tags, bad values, tags never closed, stray closes. A close ends the innermost
 // open tag of its name, and tags opened inside it but left open are then plain text.
@@ -19,6 +20,8 @@ public:
         float size = 14;
         bool bold = false;
         bool italic = false;
+        bool link = false;        // inside <link=...>
+        std::string linkId = {};  // that link's id (may be empty)
     };
     struct Run {
         std::string text;

@@ -1,5 +1,9 @@
 #include "engine/ui/Text.h"
 
+#include "engine/core/Mathf.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLinkBoxes.h"
+
 namespace quill {
 
 std::vector<RichText::Run> Text::Runs() const {
@@ -17,6 +21,20 @@ std::vector<RichText::Run> Text::Runs() const {
 
 std::string Text::PlainText() const {
     return supportRichText ? RichText::StripTags(text) : text;
+}
+
+std::vector<LinkBox> Text::LinkBoxes() const {
+    const RectTransform* rt = GetComponent<RectTransform>();
+    if (!rt) return {};
+    const Rect rect = rt->GetWorldRect();
+    if (drawn_.set && drawn_.text == text && drawn_.rect == rect) return drawn_.boxes;
+    return TextLinkBoxes::Estimate(Runs(), rect, alignment,
+                                   Mathf::Abs(rt->transform()->lossyScale().y));
+}
+
+void Text::SetDrawnLinkBoxes(const std::string& drawnText, const Rect& rect,
+                             std::vector<LinkBox> boxes) const {
+    drawn_ = {true, drawnText, rect, std::move(boxes)};
 }
 
 namespace {

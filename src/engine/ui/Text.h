@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/LinkBox.h"
+#include "engine/core/Rect.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RichText.h"
 
@@ -36,6 +38,23 @@ public:
     std::vector<RichText::Run> Runs() const;
     // The text as shown, without markup.
     std::string PlainText() const;
+
+    // Where its <link> spans are on screen: as the window drew them last, when that was this
+    // text in this rectangle; otherwise estimated (headless, or not drawn yet). Empty without
+    // a rect transform.
+    std::vector<LinkBox> LinkBoxes() const;
+    // The painter's report of the boxes it drew for `drawnText` in `rect` (screen pixels).
+    void SetDrawnLinkBoxes(const std::string& drawnText, const Rect& rect,
+                           std::vector<LinkBox> boxes) const;
+
+private:
+    struct DrawnLinks {
+        bool set = false;
+        std::string text;
+        Rect rect;
+        std::vector<LinkBox> boxes;
+    };
+    mutable DrawnLinks drawn_;
 };
 
 }  // namespace quill

@@ -3,9 +3,11 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <filesystem>
 
 #include "engine/core/Debug.h"
+#include "engine/ui/TextLinkBoxes.h"
 #include "engine/window/ImageFill.h"
 #include "engine/window/TextLayout.h"
 
@@ -132,8 +134,10 @@ void UiPainter::PaintImage(ImDrawList& list, const UiGraphics::Item& item,
 
 void UiPainter::PaintText(ImDrawList& list, const UiGraphics::Item& item,
                           float screenHeight) const {
+    std::vector<LinkBox> links;
     for (const TextLayout::Piece& p :
          TextLayout::Lay(item.runs, item.screenRect, item.alignment, item.pixelsPerUnit, *font_)) {
+        if (p.style.link) PaintLinkPiece(list, p, screenHeight, links);
         if (p.style.color.a <= 0) continue;
         const ImU32 col = ToImColor(p.style.color);
         const ImVec2 at(p.topLeft.x, screenHeight - p.topLeft.y);
@@ -148,6 +152,25 @@ void UiPainter::PaintText(ImDrawList& list, const UiGraphics::Item& item,
             list.AddText(face, p.pixelSize, ImVec2(at.x + dx, at.y), col, b, e);
         }
     }
+    // The links' hit boxes are where they were drawn, so a tap finds what the player sees.
+    if (const auto* text = dynamic_cast<const Text*>(item.graphic))
+        text->SetDrawnLinkBoxes(text->text, item.screenRect, std::move(links));
+}
+
+void UiPainter::PaintLinkPiece(ImDrawList& list, const TextLayout::Piece& p, float screenHeight,
+                               std::vector<LinkBox>& links) const {
+    // Spaces after the link's last word are not part of it.
+    const size_t end = p.text.find_last_not_of(' ');
+    if (end == std::string::npos) return;
+    const char* b = p.text.data();
+    const float width = font_->CalcTextSizeA(p.pixelSize, FLT_MAX, 0, b, b + end + 1).x;
+    TextLinkBoxes::Add(links, p.style.linkId,
+                       {p.topLeft.x, p.topLeft.y - p.pixelSize, width, p.pixelSize});
+    if (p.style.color.a <= 0) return;
+    // Link text is underlined, in its own colour.
+    const float y = screenHeight - p.topLeft.y + p.pixelSize * 0.95f;
+    list.AddLine(ImVec2(p.topLeft.x, y), ImVec2(p.topLeft.x + width, y), ToImColor(p.style.color),
+                 std::max(1.0f, p.pixelSize / 16));
 }
 
 }  // namespace quill

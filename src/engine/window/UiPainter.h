@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/ui/UiGraphics.h"
+#include "engine/window/TextLayout.h"
 
 struct ImDrawData;
 struct ImDrawList;
@@ -44,6 +45,8 @@ public:
 private:
     void PaintImage(ImDrawList& list, const UiGraphics::Item& item, float screenHeight) const;
     void PaintText(ImDrawList& list, const UiGraphics::Item& item, float screenHeight) const;
+    void PaintLinkPiece(ImDrawList& list, const TextLayout::Piece& p, float screenHeight,
+                        std::vector<LinkBox>& links) const;
 
     ImGuiContext* context_ = nullptr;
     ImFont* font_ = nullptr;  // the large one; layout measures with it

@@ -4,6 +4,7 @@
 #include "engine/core/Debug.h"
 #include "engine/runner/ScenarioHooks.h"
 #include "engine/scene/SceneManager.h"
+#include "game/social/AudioController.h"
 #include "packages/sceneloader/SceneLoader.h"
 #include "packages/sceneloader/SceneLoaderSettings.h"
 
@@ -12,6 +13,8 @@ namespace quill {
 void Starter::Awake() {
     Application::targetFrameRate = 60;
     Debug::SetLogEnabled(false);
+    // The player's sound choice from the settings panel holds from the first frame.
+    AudioController::RestoreSoundSetting();
 }
 
 std::string Starter::SceneToOpen() const {

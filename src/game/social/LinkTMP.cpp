@@ -14,6 +14,8 @@ void LinkTMP::SyncFromLabel() {
     if (const Text* label = links->GetComponent<Text>()) {
         links->text = label->text;
         links->fontSize = float(label->fontSize);
+        // Where the label's links are drawn (or, headless, would be).
+        links->SetLinkBoxes(label->LinkBoxes());
     }
     if (const RectTransform* rect = links->GetComponent<RectTransform>()) {
         const Rect r = rect->GetWorldRect();

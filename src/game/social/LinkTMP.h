@@ -9,8 +9,8 @@ class TextLinks;
 
 // Makes the links of a rich-text label clickable: a click on a link whose id is not empty
 // opens "http://" + id in the browser. The text package knows no UI: before each hit test the
-// label's text, font size and screen rectangle (Text and RectTransform on the text package's
-// object, when there) are copied into it.
+// label's text, font size, screen rectangle and link boxes (Text and RectTransform on the text
+// package's object, when there) are copied into it.
 class LinkTMP : public Behaviour, public IPointerClickHandler {
 public:
     static constexpr const char* kScheme = "http://";

@@ -20,11 +20,19 @@ const RichTextLayout& TextLinks::layout() const {
 }
 
 int TextLinks::FindLinkAt(Vector2 screenPoint) const {
-    return layout().FindLinkAt(screenPoint);
+    if (boxes_.empty()) return layout().FindLinkAt(screenPoint);
+    const auto& links = layout().links();
+    for (const LinkBox& box : boxes_) {
+        if (!box.rect.Contains(screenPoint)) continue;
+        for (size_t i = 0; i < links.size(); ++i)
+            if (links[i].id == box.id) return int(i);
+    }
+    return -1;
 }
 
 std::string TextLinks::LinkIdAt(Vector2 screenPoint) const {
-    return layout().LinkIdAt(screenPoint);
+    const int index = FindLinkAt(screenPoint);
+    return index < 0 ? std::string() : layout().links()[size_t(index)].id;
 }
 
 bool TextLinks::Click(Vector2 screenPoint) {

@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "engine/core/LinkBox.h"
 #include "engine/core/Vector2.h"
 #include "engine/scene/Component.h"
 #include "engine/script/Event.h"
@@ -12,6 +14,8 @@ namespace quill {
 // Makes the <link="id">...</link> spans of a rich text clickable. The text box is given in
 // screen space (y up): `position` is its bottom-left corner, `size` its extent; a UI binding
 // copies them from the label's rect. Click() finds the link under a point and reports its id.
+// Where the label's drawing knows its link boxes (SetLinkBoxes), they are hit-tested instead of
+// the monospace grid, so a point finds the link where it was drawn.
 class TextLinks : public Behaviour {
 public:
     std::string text;
@@ -32,6 +36,9 @@ public:
     bool Click(Vector2 screenPoint);
     void ClickAt(float x, float y) { Click({x, y}); }
     const std::string& lastClickedLink() const { return lastClicked_; }
+    // Boxes of the links as drawn (screen space, y up), in place of the grid; empty: the grid.
+    void SetLinkBoxes(std::vector<LinkBox> boxes) { boxes_ = std::move(boxes); }
+    const std::vector<LinkBox>& linkBoxes() const { return boxes_; }
     // A code listener that receives the id.
     int AddLinkListener(std::function<void(const std::string&)> listener);
 
@@ -42,6 +49,7 @@ private:
     mutable Vector2 builtPosition_, builtSize_;
     mutable bool builtWrap_ = false;
     std::string lastClicked_;
+    std::vector<LinkBox> boxes_;
 };
 
 }  // namespace quill

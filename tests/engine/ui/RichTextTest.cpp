@@ -14,6 +14,7 @@ struct R {
     float size = 14;
     bool bold = false;
     bool italic = false;
+    const char* link = nullptr;  // the link's id; null: not in a link
 };
 
 struct Case {
@@ -62,6 +63,21 @@ const Case kCases[] = {
     {"CaseInsensitiveTags",
      "<B>x</B><COLOR=RED>y</COLOR>",
      {{"x", Color::white(), 14, true}, {"y", kRed}}},
+    {"Link",
+     "Made by <link=\"quill.example/studio\">Quill Studio</link>!",
+     {{"Made by "},
+      {"Quill Studio", Color::white(), 14, false, false, "quill.example/studio"},
+      {"!"}}},
+    {"LinkUnquotedWithColourInside",
+     "<link=a/b><color=red>x</color>y</link>",
+     {{"x", kRed, 14, false, false, "a/b"}, {"y", Color::white(), 14, false, false, "a/b"}}},
+    {"LinkWithEmptyIdIsStillALink",
+     "<link=\"\">x</link>",
+     {{"x", Color::white(), 14, false, false, ""}}},
+    {"NeighbouringLinksStayApart",
+     "<link=a>x</link><link=b>y</link>",
+     {{"x", Color::white(), 14, false, false, "a"}, {"y", Color::white(), 14, false, false, "b"}}},
+    {"LinkWithoutIdOrCloseStays", "<link>x</link> <link=a>open", {{"<link>x</link> <link=a>open"}}},
     {"SameStyleNeighboursMerge",
      "<color=red>a</color><color=#FF0000>b</color><b></b>c",
      {{"ab", kRed}, {"c"}}},
@@ -82,6 +98,8 @@ TEST_P(RichTextParse, Runs) {
         EXPECT_EQ(runs[i].style.size, want[i].size);
         EXPECT_EQ(runs[i].style.bold, want[i].bold);
         EXPECT_EQ(runs[i].style.italic, want[i].italic);
+        EXPECT_EQ(runs[i].style.link, want[i].link != nullptr);
+        EXPECT_EQ(runs[i].style.linkId, want[i].link ? want[i].link : "");
         plain += want[i].text;
     }
     EXPECT_EQ(RichText::StripTags(GetParam().input), plain);

@@ -3,7 +3,10 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Application.h"
 #include "engine/scene/Resources.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "game/social/AudioController.h"
 #include "game/social/HapticController.h"
 #include "game/social/LinkTMP.h"
 #include "packages/textlinks/TextLinks.h"
@@ -107,12 +110,66 @@ TEST_F(TemplatesTest, SettingsControlsToggleSoundAndVibrationAndOpenTheirPages) 
     EXPECT_EQ(Opened("https://quill.example/privacy"), 1u);
     auto* links = At(root, "Controls/Credits")->GetComponent<TextLinks>();
     At(root, "Controls/Credits")->GetComponent<LinkTMP>()->SyncFromLabel();
-    const auto& layout = links->layout();
-    ASSERT_EQ(layout.links().size(), 1u);
+    ASSERT_EQ(links->layout().links().size(), 1u);
+    ASSERT_EQ(links->linkBoxes().size(), 1u);
     PointerEventData click;
-    click.position = layout.CharacterRect(layout.links()[0].first).center();
+    click.position = links->linkBoxes()[0].rect.center();
     At(root, "Controls/Credits")->GetComponent<LinkTMP>()->OnPointerClick(click);
     EXPECT_EQ(Opened("http://quill.example/studio"), 1u);
+}
+
+// A player's tap, through the event system, on the credits line of the panel as shipped.
+TEST_F(TemplatesTest, TheCreditsLineShowsItsLinkAsTextAndATapOnItOpensTheAddress) {
+    GameObject* root = Place("Social/SocialSettings");
+    ASSERT_NE(root, nullptr);
+    Frames(1);
+    auto* label = At(root, "Controls/Credits")->GetComponent<Text>();
+    EXPECT_EQ(label->PlainText(), "Made by Quill Studio") << "no markup is shown";
+    const auto runs = label->Runs();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_TRUE(runs[1].style.link);
+    EXPECT_EQ(runs[1].text, "Quill Studio");
+    const auto boxes = label->LinkBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    const Rect line = At(root, "Controls/Credits")->GetComponent<RectTransform>()->GetWorldRect();
+    EXPECT_GT(boxes[0].rect.xMin(), line.xMin());
+    EXPECT_LT(boxes[0].rect.xMax(), line.xMax());
+
+    auto tap = [](Vector2 at) {
+        EventSystem::PointerDown(at);
+        EventSystem::PointerUp(at);
+        Frames(1);
+    };
+    tap({boxes[0].rect.xMin() - 40, boxes[0].rect.center().y});  // on "Made by"
+    tap({line.xMax() - 2, line.center().y});                     // beside the text
+    EXPECT_EQ(OpenedAny(), 0u);
+    tap(boxes[0].rect.center());
+    EXPECT_EQ(Opened("http://quill.example/studio"), 1u);
+    EXPECT_EQ(LogCount("Open link quill.example/studio"), 1u);
+}
+
+TEST_F(TemplatesTest, TheSoundButtonSaysWhatItDidAndKeepsIt) {
+    GameObject* root = Place("Social/SocialSettings");
+    ASSERT_NE(root, nullptr);
+    Frames(1);
+    auto* label = At(root, "Controls/Sound/Label")->GetComponent<Text>();
+    EXPECT_EQ(label->text, "Sound: On");
+    Press(root, "Controls/Sound");
+    EXPECT_TRUE(AudioListener::pause);
+    EXPECT_EQ(label->text, "Sound: Off");
+    EXPECT_EQ(PlayerPrefs::GetInt("SoundOff"), 1);
+    Press(root, "Controls/Sound");
+    EXPECT_FALSE(AudioListener::pause);
+    EXPECT_EQ(label->text, "Sound: On");
+    EXPECT_EQ(PlayerPrefs::GetInt("SoundOff"), 0);
+
+    // Opened again after the sound went off elsewhere (a saved choice restored at start-up).
+    PlayerPrefs::SetInt("SoundOff", 1);
+    AudioController::RestoreSoundSetting();
+    At(root, "Controls")->SetActive(false);
+    At(root, "Controls")->SetActive(true);
+    EXPECT_TRUE(AudioListener::pause);
+    EXPECT_EQ(label->text, "Sound: Off");
 }
 
 }  // namespace
