@@ -7,6 +7,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/ApplicationState.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -311,6 +312,33 @@ TEST_F(SdlEventRouterTest, StickMovesTheAxesOutsideTheDeadZone) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.value));
         router.Route(StickAxis(c.axis, c.value));
         EXPECT_NEAR(Input::GetAxisRaw(c.name), c.expected, 1e-3);
+    }
+}
+
+SDL_Event WindowEvent(uint8_t event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    return e;
+}
+
+TEST_F(SdlEventRouterTest, WindowFocusAndMinimiseReachTheApplicationState) {
+    SdlEventRouter router;
+    router.SetSizes(1280, 720, 1280, 720);
+    struct Step {
+        uint8_t event;
+        bool focus, paused;
+    } steps[] = {
+        {SDL_WINDOWEVENT_FOCUS_LOST, false, false}, {SDL_WINDOWEVENT_FOCUS_GAINED, true, false},
+        {SDL_WINDOWEVENT_MINIMIZED, false, true},   {SDL_WINDOWEVENT_RESTORED, true, false},
+        {SDL_WINDOWEVENT_HIDDEN, false, true},      {SDL_WINDOWEVENT_SHOWN, true, false},
+        {SDL_WINDOWEVENT_MOVED, true, false},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(int(st.event));
+        router.Route(WindowEvent(st.event));
+        EXPECT_EQ(ApplicationState::hasFocus(), st.focus);
+        EXPECT_EQ(ApplicationState::isPaused(), st.paused);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextLinkBoxes.h"
 #include "engine/window/TextLayout.h"
 #include "engine/window/UiPainter.h"
 
@@ -152,6 +153,38 @@ TEST_F(UiPainterTest, TextRunsKeepTheirColoursAndStayInTheirRect) {
     EXPECT_LT(got.y1, rect.y1);
     // Centred: as much room on the left as on the right, give or take a glyph's side bearing.
     EXPECT_NEAR(got.x0 - rect.x0, rect.x1 - got.x1, 6);
+}
+
+TEST_F(UiPainterTest, LinksAreDrawnAsUnderlinedTextAndTheLabelKeepsWhereTheyWent) {
+    GameObject* go = Rect("Label", {0, 0}, {400, 60});
+    auto* text = go->AddComponent<Text>();
+    text->fontSize = 24;
+    text->alignment = TextAnchor::MiddleCenter;
+    text->text = "Made by Quill";
+    const Box plain = BoxOf(Paint());
+    const size_t plainVertices = Paint()->VtxBuffer.Size;
+    EXPECT_TRUE(text->LinkBoxes().empty());
+
+    text->text = "Made by <link=\"a.example/b\">Quill</link>";
+    const ImDrawList* list = Paint();
+    ASSERT_NE(list, nullptr);
+    const Box linked = BoxOf(list);
+    // The markup is not drawn: the line is as wide as the plain words, plus the underline.
+    EXPECT_NEAR(linked.x0, plain.x0, 1.5);
+    EXPECT_NEAR(linked.x1, plain.x1, 4);  // the underline runs to the advance
+    EXPECT_GT(list->VtxBuffer.Size, int(plainVertices));
+    EXPECT_GT(linked.y1, plain.y1) << "the underline sits below the glyphs";
+
+    const auto boxes = text->LinkBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].id, "a.example/b");
+    const Box at = ScreenBox(boxes[0].rect);
+    EXPECT_NEAR(at.x1, linked.x1, 2) << "the link is the last word";
+    EXPECT_GT(at.x0, linked.x0 + (linked.x1 - linked.x0) / 2);
+    const auto estimate = TextLinkBoxes::Estimate(
+        text->Runs(), go->GetComponent<RectTransform>()->GetWorldRect(), text->alignment, 1);
+    ASSERT_EQ(estimate.size(), 1u);
+    EXPECT_FALSE(estimate[0].rect == boxes[0].rect) << "measured, not estimated";
 }
 
 TEST_F(UiPainterTest, BiggerFontSizesMakeBiggerGlyphs) {
