@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -154,8 +155,23 @@ int Runner::Run() {
     const int rc = RunToEnd();
     // However the run ended (quit, the last frame, a scenario's end), the game hears of it
     // before the scene is torn down. A journal printout only reads.
-    if (!options_.journal) ApplicationState::Quit();
+    if (!options_.journal) {
+        ApplicationState::Quit();
+        LetRequestsFinish();
+    }
     return rc;
+}
+
+void Runner::LetRequestsFinish() {
+    // What the game sent last (the session's end) gets a moment to reach its server before
+    // the client cancels whatever is still out; an unreachable server fails fast or is cut.
+    constexpr auto kGrace = std::chrono::milliseconds(1000);
+    HttpClient& http = HttpClient::Main();
+    const auto until = std::chrono::steady_clock::now() + kGrace;
+    while (http.pendingCount() > 0 && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        http.DeliverFinished();
+    }
 }
 
 int Runner::RunToEnd() {

@@ -47,6 +47,7 @@ public:
 
 private:
     int RunToEnd();
+    void LetRequestsFinish();
     int RunHeadless();
     int RunAutopilot(const Hook& tick);
     RunOptions options_;
