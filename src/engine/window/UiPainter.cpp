@@ -153,6 +153,8 @@ void UiPainter::PaintText(ImDrawList& list, const UiGraphics::Item& item,
         }
     }
     // The links' hit boxes are where they were drawn, so a tap finds what the player sees.
+    // (A label without links keeps nothing: its estimate is empty too.)
+    if (links.empty()) return;
     if (const auto* text = dynamic_cast<const Text*>(item.graphic))
         text->SetDrawnLinkBoxes(text->text, item.screenRect, std::move(links));
 }
