@@ -16,6 +16,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
+import icons  # noqa: E402
+import terms  # noqa: E402
 import world  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -300,7 +302,7 @@ def write(rel, doc):
     path = os.path.join(ROOT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
-        json.dump(doc, f, indent=1)
+        json.dump(icons.decorate(terms.localize(doc)), f, indent=1)
         f.write("\n")
     print("wrote", rel)
 

@@ -43,6 +43,22 @@ std::vector<std::string> Words(const std::string& text) {
     return out;
 }
 
+// How much the text must shrink so its widest word fits the width (1 when it fits): a label in
+// a language with longer words stays inside its button instead of spilling over its neighbours.
+float FitScale(const std::vector<RichText::Run>& runs, float width, float pixelsPerUnit,
+               const ImFont& font) {
+    float widest = 0;
+    for (const RichText::Run& run : runs) {
+        const float size = std::max(1.0f, run.style.size * pixelsPerUnit * TextLayout::kFontScale);
+        for (const std::string& word : Words(run.text)) {
+            const std::string bare = word.substr(0, word.find_last_not_of(' ') + 1);
+            widest = std::max(widest, Measure(font, size, bare));
+        }
+    }
+    if (width <= 0 || widest <= width) return 1;
+    return std::max(TextLayout::kSmallestFit, width / widest);
+}
+
 }  // namespace
 
 std::vector<TextLayout::Piece> TextLayout::Lay(const std::vector<RichText::Run>& runs,
@@ -50,8 +66,9 @@ std::vector<TextLayout::Piece> TextLayout::Lay(const std::vector<RichText::Run>&
                                                float pixelsPerUnit, const ImFont& font) {
     std::vector<Line> lines(1);
     const float wrap = rect.width;
+    const float fit = FitScale(runs, wrap, pixelsPerUnit, font);
     for (const RichText::Run& run : runs) {
-        const float size = std::max(1.0f, run.style.size * pixelsPerUnit * kFontScale);
+        const float size = std::max(1.0f, run.style.size * pixelsPerUnit * kFontScale * fit);
         for (const std::string& word : Words(run.text)) {
             Line* line = &lines.back();
             if (word == "\n") {

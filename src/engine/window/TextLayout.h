@@ -12,7 +12,9 @@ namespace quill {
 
 // Places a text's styled runs in its rectangle: words wrap at the rectangle's width, "\n"
 // breaks lines, lines are as tall as their largest run, and the block is aligned by the text's
-// anchor. Text that does not fit keeps going past the rectangle (nothing is cut off).
+// anchor. A word wider than the rectangle shrinks the whole text until it fits (down to
+// kSmallestFit of its size); text that still does not fit keeps going past the rectangle
+// (nothing is cut off).
 class TextLayout {
 public:
     struct Piece {
@@ -29,6 +31,7 @@ public:
     // Font pixels per unit of a run's size: the default face is drawn a little larger than its
     // nominal size so capitals match the size of the face the game's texts were set in.
     static constexpr float kFontScale = 1.0f;
+    static constexpr float kSmallestFit = 0.55f;
 };
 
 }  // namespace quill

@@ -8,6 +8,7 @@
 #include "engine/core/Debug.h"
 #include "engine/window/ImageFill.h"
 #include "engine/window/TextLayout.h"
+#include "engine/window/VectorSprites.h"
 
 namespace quill {
 
@@ -108,6 +109,13 @@ ImDrawData* UiPainter::Paint(const std::vector<UiGraphics::Item>& items, int scr
 void UiPainter::PaintImage(ImDrawList& list, const UiGraphics::Item& item,
                            float screenHeight) const {
     if (item.color.a <= 0) return;
+    if (VectorSprites::Has(item.sprite)) {
+        std::array<Vector2, 4> corners;
+        for (int i = 0; i < 4; ++i)
+            corners[i] = {item.corners[i].x, screenHeight - item.corners[i].y};
+        VectorSprites::Draw(list, item.sprite, corners, ToImColor(item.color));
+        return;
+    }
     std::vector<ImageFill::Polygon> shape;
     if (item.imageType == Image::Type::Filled)
         shape =
