@@ -152,6 +152,11 @@ def decorate_button(obj, icon):
         inset = round(size[1] * 0.8)
         fields["anchoredPosition"] = [inset / 2, 0]
         fields["sizeDelta"] = [size[0] - inset - 8, size[1]]
+    elif size[1] >= 100:
+        # The label goes below the picture.
+        fields = component(label, "RectTransform").setdefault("fields", {})
+        fields["anchoredPosition"] = [0, -round(size[1] * 0.25)]
+        fields["sizeDelta"] = [size[0], round(size[1] * 0.4)]
     children.append(icon_child(icon, size))
 
 
