@@ -24,8 +24,8 @@ struct Pen {
         return {p.x, p.y};
     }
     float Pixels(float units) const {
-        return units * std::min(std::sqrt(ux.x * ux.x + ux.y * ux.y),
-                                std::sqrt(uy.x * uy.x + uy.y * uy.y));
+        return units *
+               std::min(std::sqrt(ux.x * ux.x + ux.y * ux.y), std::sqrt(uy.x * uy.x + uy.y * uy.y));
     }
     void Fill(std::initializer_list<ImVec2> unit) const {
         std::vector<ImVec2> pts;
@@ -111,7 +111,7 @@ void Wheel(const Pen& p) {
     p.Bar(0.5f, 0.5f, 0.08f, 0.46f, 0.11f);
     p.Bar(0.5f, 0.5f, 0.92f, 0.46f, 0.11f);
     p.Bar(0.5f, 0.5f, 0.5f, 0.92f, 0.11f);
-    p.Box(0.46f, 0.03f, 0.54f, 0.13f);  // the top mark shows how far it is turned
+    p.Box(0.45f, 0.0f, 0.55f, 0.14f);  // the top mark shows how far it is turned
 }
 
 void Pedal(const Pen& p, float x0, float y0, float x1, float y1, int ribs) {
@@ -132,7 +132,10 @@ const std::map<std::string, Painter>& Table() {
              p.Box(0.22f, 0.15f, 0.42f, 0.85f);
              p.Box(0.58f, 0.15f, 0.78f, 0.85f);
          }},
-        {"Icons/Play", [](const Pen& p) { p.Fill({{0.25f, 0.14f}, {0.85f, 0.5f}, {0.25f, 0.86f}}); }},
+        {"Icons/Play",
+         [](const Pen& p) {
+             p.Fill({{0.25f, 0.14f}, {0.85f, 0.5f}, {0.25f, 0.86f}});
+         }},
         {"Icons/Close",
          [](const Pen& p) {
              p.Bar(0.2f, 0.2f, 0.8f, 0.8f, 0.15f);
@@ -170,8 +173,14 @@ const std::map<std::string, Painter>& Table() {
          }},
         {"Icons/Controls",
          [](const Pen& p) {
-             p.Stroke({{0.14f, 0.32f}, {0.86f, 0.32f}, {0.96f, 0.74f}, {0.78f, 0.82f},
-                       {0.62f, 0.66f}, {0.38f, 0.66f}, {0.22f, 0.82f}, {0.04f, 0.74f}},
+             p.Stroke({{0.14f, 0.32f},
+                       {0.86f, 0.32f},
+                       {0.96f, 0.74f},
+                       {0.78f, 0.82f},
+                       {0.62f, 0.66f},
+                       {0.38f, 0.66f},
+                       {0.22f, 0.82f},
+                       {0.04f, 0.74f}},
                       W, true);
              p.Box(0.19f, 0.46f, 0.37f, 0.53f);
              p.Box(0.245f, 0.4f, 0.315f, 0.59f);
@@ -238,14 +247,22 @@ const std::map<std::string, Painter>& Table() {
          }},
         {"Icons/Privacy",
          [](const Pen& p) {
-             p.Stroke({{0.5f, 0.08f}, {0.84f, 0.2f}, {0.8f, 0.58f}, {0.5f, 0.92f}, {0.2f, 0.58f},
+             p.Stroke({{0.5f, 0.08f},
+                       {0.84f, 0.2f},
+                       {0.8f, 0.58f},
+                       {0.5f, 0.92f},
+                       {0.2f, 0.58f},
                        {0.16f, 0.2f}},
                       W, true);
              p.Stroke({{0.34f, 0.5f}, {0.46f, 0.62f}, {0.68f, 0.36f}}, W);
          }},
         {"Icons/Exit",
          [](const Pen& p) {
-             p.Stroke({{0.5f, 0.3f}, {0.5f, 0.1f}, {0.12f, 0.1f}, {0.12f, 0.9f}, {0.5f, 0.9f},
+             p.Stroke({{0.5f, 0.3f},
+                       {0.5f, 0.1f},
+                       {0.12f, 0.1f},
+                       {0.12f, 0.9f},
+                       {0.5f, 0.9f},
                        {0.5f, 0.7f}},
                       W);
              p.Bar(0.3f, 0.5f, 0.7f, 0.5f, 0.12f);
@@ -274,14 +291,23 @@ const std::map<std::string, Painter>& Table() {
              p.Box(0.36f, 0.26f, 0.46f, 0.74f);
              p.Arc(0.47f, 0.4f, 0.13f, -90, 90, 0.1f);
          }},
-        {"Icons/Left", [](const Pen& p) { p.Fill({{0.12f, 0.5f}, {0.78f, 0.14f}, {0.78f, 0.86f}}); }},
-        {"Icons/Right", [](const Pen& p) { p.Fill({{0.88f, 0.5f}, {0.22f, 0.14f}, {0.22f, 0.86f}}); }},
+        {"Icons/Left",
+         [](const Pen& p) {
+             p.Fill({{0.12f, 0.5f}, {0.78f, 0.14f}, {0.78f, 0.86f}});
+         }},
+        {"Icons/Right",
+         [](const Pen& p) {
+             p.Fill({{0.88f, 0.5f}, {0.22f, 0.14f}, {0.22f, 0.86f}});
+         }},
         {"Icons/Lock",
          [](const Pen& p) {
              p.Box(0.24f, 0.46f, 0.76f, 0.9f);
              p.Arc(0.5f, 0.46f, 0.17f, 180, 360, 0.09f);
          }},
-        {"Icons/Check", [](const Pen& p) { p.Stroke({{0.18f, 0.5f}, {0.42f, 0.74f}, {0.84f, 0.26f}}, 0.13f); }},
+        {"Icons/Check",
+         [](const Pen& p) {
+             p.Stroke({{0.18f, 0.5f}, {0.42f, 0.74f}, {0.84f, 0.26f}}, 0.13f);
+         }},
         {"SteeringWheel", [](const Pen& p) { Wheel(p); }},
         {"GasPedal", [](const Pen& p) { Pedal(p, 0.2f, 0.05f, 0.8f, 0.95f, 5); }},
         {"BrakePedal", [](const Pen& p) { Pedal(p, 0.08f, 0.15f, 0.92f, 0.85f, 3); }},

@@ -17,7 +17,8 @@ namespace quill {
 std::string RespawnCar::Label(float count) {
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, count);
-    return LocalizationManager::Translate("RESPAWN") + "\n<color=green><size=60>(" + std::string(buf, r.ptr) + ")</size></color>";
+    return LocalizationManager::Translate("RESPAWN") + "\n<color=green><size=60>(" +
+           std::string(buf, r.ptr) + ")</size></color>";
 }
 
 void RespawnCar::OnEnable() {

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/window/TextLayout.h"
 #include "engine/window/UiPainter.h"
+#include "engine/window/VectorSprites.h"
 
 namespace quill::test {
 namespace {
@@ -297,6 +298,74 @@ TEST_F(UiPainterTest, TextsBeyondAsciiHaveTheirGlyphs) {
         EXPECT_EQ(list->VtxBuffer.Size, 4 * c.letters);
         Destroy(go);
         World::Get().Tick(1.0 / 60);
+    }
+}
+
+// Every built-in picture draws something, all of it inside its image's square; turning the
+// image turns the picture (the touch steering wheel), and an unknown sprite stays a quad.
+TEST_F(UiPainterTest, VectorSpritesDrawInsideTheirImageAndTurnWithIt) {
+    ASSERT_GE(VectorSprites::Names().size(), 20u);
+    for (const std::string& name : VectorSprites::Names()) {
+        SCOPED_TRACE(name);
+        GameObject* go = Rect(name.c_str(), {100, 50}, {120, 120});
+        go->AddComponent<Image>()->sprite = name;
+        const ImDrawList* list = Paint();
+        ASSERT_NE(list, nullptr);
+        EXPECT_GE(list->VtxBuffer.Size, 3);
+        const Box got = BoxOf(list),
+                  want = ScreenBox(go->GetComponent<RectTransform>()->GetWorldRect());
+        const float slack = 6;  // line fringes
+        EXPECT_GE(got.x0, want.x0 - slack);
+        EXPECT_LE(got.x1, want.x1 + slack);
+        EXPECT_GE(got.y0, want.y0 - slack);
+        EXPECT_LE(got.y1, want.y1 + slack);
+        EXPECT_GT(got.x1 - got.x0, 40) << "fills a good part of its square";
+        Destroy(go);
+        World::Get().Tick(1.0 / 60);
+    }
+    GameObject* wheel = Rect("Wheel", {0, 0}, {200, 200});
+    wheel->AddComponent<Image>()->sprite = "SteeringWheel";
+    auto topMark = [&] {
+        // The wheel's mark stands out of its rim at the top: the vertex farthest from the
+        // centre tells where it points.
+        const ImDrawList* list = Paint();
+        ImVec2 far(640, 360);
+        float best = 0;
+        for (const ImDrawVert& v : list->VtxBuffer) {
+            const float d = (v.pos.x - 640) * (v.pos.x - 640) + (v.pos.y - 360) * (v.pos.y - 360);
+            if (d > best) best = d, far = v.pos;
+        }
+        return far;
+    };
+    const ImVec2 upright = topMark();
+    wheel->transform()->SetLocalEulerAngles({0, 0, -90});
+    const ImVec2 turned = topMark();
+    EXPECT_NEAR(upright.x, 640, 12);
+    EXPECT_GT(turned.x, 640 + 60) << "turned clockwise, the mark is on the right";
+    Destroy(wheel);
+    World::Get().Tick(1.0 / 60);
+    GameObject* plain = Rect("Plain", {0, 0}, {50, 50});
+    plain->AddComponent<Image>()->sprite = "NoSuchPicture";
+    EXPECT_EQ(Paint()->VtxBuffer.Size, 4);
+}
+
+TEST_F(TextLayoutTest, AWordWiderThanItsRectShrinksTheTextToFit) {
+    RichText::Style style;
+    style.size = 30;
+    const quill::Rect rect{0, 0, 180, 60};
+    for (const char* label : {"EINSTELLUNGEN", "HERAUSFORDERUNG", "OK"}) {
+        SCOPED_TRACE(label);
+        const auto pieces =
+            TextLayout::Lay({{label, style}}, rect, TextAnchor::MiddleCenter, 1, *painter.font());
+        ASSERT_EQ(pieces.size(), 1u);
+        const float natural = painter.font()->CalcTextSizeA(30, 1e9f, 0, label).x;
+        if (natural <= 180) {
+            EXPECT_FLOAT_EQ(pieces[0].pixelSize, 30) << "a word that fits keeps its size";
+        } else {
+            EXPECT_LT(pieces[0].pixelSize, 30);
+            EXPECT_LE(pieces[0].width, 180.5f);
+            EXPECT_GE(pieces[0].topLeft.x, -0.5f);
+        }
     }
 }
 
