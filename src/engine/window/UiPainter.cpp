@@ -46,6 +46,9 @@ UiPainter::UiPainter() {
         if (font_)
             small_ = io.Fonts->AddFontFromFileTTF(face.c_str(), kSmallPixels, &cfg, kGlyphRanges);
         ttf_ = font_ && small_;
+        if (ttf_ && !script_.Load(*io.Fonts, *font_, kLargePixels))
+            Debug::LogWarning(std::string("ui: no font at ") + ShapedScript::kFacePath +
+                              " (fonts-noto-core); Arabic texts will not show");
         if (!ttf_) {
             Debug::LogWarning("ui: could not read the font " + face + "; using the built-in face");
             io.Fonts->Clear();
@@ -65,6 +68,7 @@ UiPainter::UiPainter() {
         small_ = io.Fonts->AddFontDefault(&cfg);
     }
     io.Fonts->Build();
+    if (ttf_) script_.Finish(*io.Fonts, *font_);
 }
 
 std::string UiPainter::FacePath() {
@@ -141,14 +145,16 @@ void UiPainter::PaintImage(ImDrawList& list, const UiGraphics::Item& item,
 void UiPainter::PaintText(ImDrawList& list, const UiGraphics::Item& item,
                           float screenHeight) const {
     for (const TextLayout::Piece& p :
-         TextLayout::Lay(item.runs, item.screenRect, item.alignment, item.pixelsPerUnit, *font_)) {
+         TextLayout::Lay(item.runs, item.screenRect, item.alignment, item.pixelsPerUnit, *font_,
+                         &script_)) {
         if (p.style.color.a <= 0) continue;
         const ImU32 col = ToImColor(p.style.color);
         const ImVec2 at(p.topLeft.x, screenHeight - p.topLeft.y);
         const char* b = p.text.data();
         const char* e = b + p.text.size();
         // Both sizes advance alike (in proportion), so either fits the layout.
-        ImFont* face = p.pixelSize < (kSmallPixels + kLargePixels) / 2 ? small_ : font_;
+        ImFont* face =
+            p.shaped || p.pixelSize >= (kSmallPixels + kLargePixels) / 2 ? font_ : small_;
         list.AddText(face, p.pixelSize, at, col, b, e);
         // The face has no bold cut here: a second pass a little to the right stands in.
         if (p.style.bold) {
