@@ -87,8 +87,7 @@ bool ShapedScript::Load(ImFontAtlas& atlas, ImFont& font, float fontPixels) {
         out.advance = float(slot->advance.x) / 64.0f;
         out.pixels.resize(size_t(out.width) * size_t(out.height));
         for (int y = 0; y < out.height; ++y)
-            std::copy_n(bm.buffer + y * bm.pitch, out.width,
-                        out.pixels.begin() + y * out.width);
+            std::copy_n(bm.buffer + y * bm.pitch, out.width, out.pixels.begin() + y * out.width);
         // Empty glyphs (spaces, joiners) still need an advance; the atlas wants a pixel.
         out.rect = atlas.AddCustomRectFontGlyph(
             &font, ImWchar(kFirstCode + unsigned(g)), std::max(1, out.width),

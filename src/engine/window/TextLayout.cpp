@@ -61,7 +61,6 @@ float FitScale(const std::vector<RichText::Run>& runs, float width, float pixels
     return std::max(TextLayout::kSmallestFit, width / widest);
 }
 
-
 // One word or one space of a right-to-left text, with where it sits in its paragraph.
 struct Token {
     std::string text;  // what is drawn: the shaped glyphs, or the word itself
@@ -102,7 +101,8 @@ std::vector<Token> Tokens(const std::vector<RichText::Run>& runs, float pixelsPe
     auto endParagraph = [&] {
         const std::vector<int> levels = ShapedScript::Levels(Utf32(paragraph));
         for (size_t i = firstOfParagraph; i < tokens.size(); ++i)
-            if (!tokens[i].newline && starts[i] < levels.size()) tokens[i].level = levels[starts[i]];
+            if (!tokens[i].newline && starts[i] < levels.size())
+                tokens[i].level = levels[starts[i]];
         paragraph.clear();
         firstOfParagraph = tokens.size();
     };

@@ -144,9 +144,8 @@ void UiPainter::PaintImage(ImDrawList& list, const UiGraphics::Item& item,
 
 void UiPainter::PaintText(ImDrawList& list, const UiGraphics::Item& item,
                           float screenHeight) const {
-    for (const TextLayout::Piece& p :
-         TextLayout::Lay(item.runs, item.screenRect, item.alignment, item.pixelsPerUnit, *font_,
-                         &script_)) {
+    for (const TextLayout::Piece& p : TextLayout::Lay(item.runs, item.screenRect, item.alignment,
+                                                      item.pixelsPerUnit, *font_, &script_)) {
         if (p.style.color.a <= 0) continue;
         const ImU32 col = ToImColor(p.style.color);
         const ImVec2 at(p.topLeft.x, screenHeight - p.topLeft.y);

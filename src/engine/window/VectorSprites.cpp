@@ -114,13 +114,17 @@ void Wheel(const Pen& p) {
     p.Box(0.45f, 0.0f, 0.55f, 0.14f);  // the top mark shows how far it is turned
 }
 
+// A pedal: a ribbed plate, a little narrower at the top, on a stem that leads to its hinge.
 void Pedal(const Pen& p, float x0, float y0, float x1, float y1, int ribs) {
-    p.Stroke({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, W, true);
-    const float pad = (x1 - x0) * 0.18f;
+    const float taper = (x1 - x0) * 0.1f, mid = (x0 + x1) / 2;
+    p.Stroke({{x0 + taper, y0}, {x1 - taper, y0}, {x1, y1}, {x0, y1}}, W, true);
+    const float pad = (x1 - x0) * 0.2f;
     for (int i = 0; i < ribs; ++i) {
-        const float y = y0 + (y1 - y0) * (i + 1) / float(ribs + 1);
-        p.Bar(x0 + pad, y, x1 - pad, y, 0.07f);
+        const float y = y0 + (y1 - y0) * float(i + 1) / float(ribs + 1);
+        p.Bar(x0 + pad, y, x1 - pad, y, 0.06f);
     }
+    p.Bar(mid, y1 + W / 2, mid, 0.9f, 0.1f);
+    p.Box(mid - 0.18f, 0.88f, mid + 0.18f, 0.97f);
 }
 
 using Painter = std::function<void(const Pen&)>;
@@ -309,8 +313,8 @@ const std::map<std::string, Painter>& Table() {
              p.Stroke({{0.18f, 0.5f}, {0.42f, 0.74f}, {0.84f, 0.26f}}, 0.13f);
          }},
         {"SteeringWheel", [](const Pen& p) { Wheel(p); }},
-        {"GasPedal", [](const Pen& p) { Pedal(p, 0.2f, 0.05f, 0.8f, 0.95f, 5); }},
-        {"BrakePedal", [](const Pen& p) { Pedal(p, 0.08f, 0.15f, 0.92f, 0.85f, 3); }},
+        {"GasPedal", [](const Pen& p) { Pedal(p, 0.24f, 0.04f, 0.76f, 0.76f, 4); }},
+        {"BrakePedal", [](const Pen& p) { Pedal(p, 0.08f, 0.12f, 0.92f, 0.7f, 3); }},
     };
     return *table;
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/window/ShapedScript.h"
 #include "engine/window/TextLayout.h"
 #include "engine/window/UiPainter.h"
 #include "engine/window/VectorSprites.h"
@@ -367,6 +368,63 @@ TEST_F(TextLayoutTest, AWordWiderThanItsRectShrinksTheTextToFit) {
             EXPECT_GE(pieces[0].topLeft.x, -0.5f);
         }
     }
+}
+
+// Arabic: letters take their joined forms, words run from the right, a number among them
+// keeps its place, and every glyph drawn is the face's own.
+TEST_F(TextLayoutTest, ArabicIsJoinedAndLaidOutRightToLeft) {
+    const ShapedScript& script = painter.script();
+    if (!script.loaded()) GTEST_SKIP() << ShapedScript::kFacePath << " is not installed";
+    auto glyphs = [](const std::string& s) {
+        std::vector<std::string> out;
+        for (size_t i = 0; i < s.size(); i += 3) out.push_back(s.substr(i, 3));
+        return out;
+    };
+    const auto alone = glyphs(script.Shape("ب"));  // beh
+    const auto pair = glyphs(script.Shape("بب"));  // beh beh
+    ASSERT_EQ(alone.size(), 1u);
+    ASSERT_EQ(pair.size(), 2u);
+    EXPECT_NE(pair[0], pair[1]) << "the final and the initial form differ";
+    EXPECT_NE(pair[0], alone[0]);
+    EXPECT_NE(pair[1], alone[0]);
+
+    EXPECT_EQ(ShapedScript::Levels(U"truck"), std::vector<int>(5, 0));
+    EXPECT_EQ(ShapedScript::Levels(U"كلب"), std::vector<int>(3, 1));
+
+    RichText::Style style;
+    style.size = 30;
+    // "level 1": the word first in reading order is on the right, the number left of it.
+    const auto level = TextLayout::Lay({{"المرحلة 1", style}}, {0, 0, 600, 60},
+                                       TextAnchor::MiddleCenter, 1, *painter.font(), &script);
+    ASSERT_EQ(level.size(), 3u);  // number, space, word
+    EXPECT_EQ(level[0].text, "1");
+    EXPECT_FALSE(level[0].shaped);
+    EXPECT_TRUE(level[2].shaped);
+    EXPECT_LT(level[0].topLeft.x, level[2].topLeft.x);
+    // Two words: the first one read is the rightmost.
+    const std::string first = "مرحبا", second = "بك";
+    const auto words = TextLayout::Lay({{first + " " + second, style}}, {0, 0, 600, 60},
+                                       TextAnchor::MiddleCenter, 1, *painter.font(), &script);
+    ASSERT_EQ(words.size(), 3u);
+    EXPECT_EQ(words[2].text, script.Shape(first));
+    EXPECT_EQ(words[0].text, script.Shape(second));
+    for (const auto& p : words) {
+        if (!p.shaped) continue;
+        EXPECT_GT(p.width, 5) << "shaped glyphs advance";
+        for (const std::string& g : glyphs(p.text)) {
+            const unsigned cp = (unsigned(static_cast<unsigned char>(g[0])) & 0x0F) << 12 |
+                                (unsigned(static_cast<unsigned char>(g[1])) & 0x3F) << 6 |
+                                (unsigned(static_cast<unsigned char>(g[2])) & 0x3F);
+            const ImFontGlyph* glyph = painter.font()->FindGlyphNoFallback(ImWchar(cp));
+            ASSERT_NE(glyph, nullptr) << std::hex << cp;
+            EXPECT_NE(glyph, painter.font()->FallbackGlyph);
+        }
+    }
+    // Without the shaper the same text keeps the left-to-right path.
+    const auto plain = TextLayout::Lay({{first, style}}, {0, 0, 600, 60}, TextAnchor::MiddleCenter,
+                                       1, *painter.font());
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_FALSE(plain[0].shaped);
 }
 
 }  // namespace
