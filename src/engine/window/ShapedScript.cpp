@@ -34,20 +34,6 @@ void AppendUtf8(std::string& out, unsigned cp) {
     }
 }
 
-std::u32string Decode(std::string_view s) {
-    std::u32string out;
-    for (size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        char32_t cp = n == 1 ? b : b & (0xFF >> (n + 1));
-        for (int k = 1; k < n && i + k < s.size(); ++k)
-            cp = cp << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out += cp;
-        i += n;
-    }
-    return out;
-}
-
 }  // namespace
 
 ShapedScript::~ShapedScript() {
@@ -116,6 +102,20 @@ void ShapedScript::Finish(ImFontAtlas& atlas, ImFont& font) {
     }
     glyphs_.clear();
     glyphs_.shrink_to_fit();
+}
+
+std::u32string ShapedScript::Decode(std::string_view s) {
+    std::u32string out;
+    for (size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t cp = n == 1 ? b : b & (0xFF >> (n + 1));
+        for (int k = 1; k < n && i + k < s.size(); ++k)
+            cp = cp << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out += cp;
+        i += n;
+    }
+    return out;
 }
 
 bool ShapedScript::IsRightToLeft(std::string_view utf8) {

@@ -39,6 +39,8 @@ public:
     // The bidirectional embedding level of each code point of a paragraph (odd: right to left),
     // with the paragraph's direction taken from its first strong letter.
     static std::vector<int> Levels(const std::u32string& paragraph);
+    // UTF-8 to code points.
+    static std::u32string Decode(std::string_view utf8);
 
 private:
     struct Glyph {

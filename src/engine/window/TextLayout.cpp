@@ -76,20 +76,6 @@ size_t CodePoints(const std::string& s) {
     return n;
 }
 
-std::u32string Utf32(const std::string& s) {
-    std::u32string out;
-    for (size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        char32_t cp = n == 1 ? b : b & (0xFF >> (n + 1));
-        for (int k = 1; k < n && i + k < s.size(); ++k)
-            cp = cp << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out += cp;
-        i += n;
-    }
-    return out;
-}
-
 // Words, spaces and line breaks of the runs, each word shaped when it holds right-to-left
 // letters, each token with the embedding level of its paragraph's bidirectional analysis.
 std::vector<Token> Tokens(const std::vector<RichText::Run>& runs, float pixelsPerUnit,
@@ -99,7 +85,7 @@ std::vector<Token> Tokens(const std::vector<RichText::Run>& runs, float pixelsPe
     size_t firstOfParagraph = 0;
     std::vector<size_t> starts;  // code point offset of each token in its paragraph
     auto endParagraph = [&] {
-        const std::vector<int> levels = ShapedScript::Levels(Utf32(paragraph));
+        const std::vector<int> levels = ShapedScript::Levels(ShapedScript::Decode(paragraph));
         for (size_t i = firstOfParagraph; i < tokens.size(); ++i)
             if (!tokens[i].newline && starts[i] < levels.size())
                 tokens[i].level = levels[starts[i]];
