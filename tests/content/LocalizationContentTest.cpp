@@ -3,9 +3,12 @@
 // the game shows through code (objectives, rating messages) are texts of the source table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/scene/ContentLoader.h"
 #include "engine/store/PlayerPrefs.h"
@@ -93,6 +96,51 @@ TEST_F(LocalizationContent, TextsTheCodeShowsAreSourceTexts) {
         const std::string key = LocalizationManager::KeyOf(text);
         EXPECT_TRUE(source.contains(key) && source[key] == text) << "not in the tables: " << text;
     }
+}
+
+// Labels with words that carry no key, as "file: object \"text\"". Language names are written
+// in their own language everywhere; an inactive label is one its button's icon stands in for.
+void Unkeyed(const nlohmann::json& node, const std::string& file,
+             const std::set<std::string>& names, std::vector<std::string>& out) {
+    if (node.is_object()) {
+        if (node.contains("components") && node["components"].is_array()) {
+            bool keyed = false;
+            std::string text;
+            for (const auto& c : node["components"]) {
+                if (!c.is_object()) continue;
+                keyed = keyed || c.value("type", "") == "Localize";
+                if (c.value("type", "") == "Text" && c.contains("fields"))
+                    text = c["fields"].value("text", "");
+            }
+            const bool words = std::any_of(text.begin(), text.end(), [](char ch) {
+                return std::isalpha(static_cast<unsigned char>(ch)) ||
+                       static_cast<unsigned char>(ch) >= 0x80;
+            });
+            if (words && !keyed && !names.count(text) && node.value("active", true))
+                out.push_back(file + ": " + node.value("name", "?") + " \"" + text + "\"");
+        }
+        for (const auto& [k, v] : node.items()) Unkeyed(v, file, names, out);
+    } else if (node.is_array()) {
+        for (const auto& v : node) Unkeyed(v, file, names, out);
+    }
+}
+
+TEST_F(LocalizationContent, EveryLabelWithWordsCarriesAKey) {
+    std::set<std::string> names;
+    for (const Language& lang : LocalizationManager::languages()) names.insert(lang.name);
+    std::vector<std::string> unkeyed;
+    int files = 0;
+    for (const char* dir : {"scenes", "resources"}) {
+        for (auto& e : fs::recursive_directory_iterator(ContentLoader::ContentRoot() / dir)) {
+            // The scenario runner's probe scene: no player reaches it.
+            if (e.path().extension() != ".json" || e.path().stem() == "TestScene") continue;
+            ++files;
+            Unkeyed(ContentLoader::ParseFile(e.path()), e.path().filename().string(), names,
+                    unkeyed);
+        }
+    }
+    EXPECT_GT(files, 50);
+    for (const std::string& u : unkeyed) ADD_FAILURE() << u;
 }
 
 }  // namespace
