@@ -145,9 +145,10 @@ def challenge_ui():
                                 {"type": "RespawnCar",
                                  "fields": {"resetCountText": panel + "/Label",
                                             "rewardAdDialog": offer}}],
+                 # RespawnCar writes the label (word and count) in the player's language.
                  "children": [{"name": "Label", "layer": 5,
                                "components": [_rect((0, 0), (200, 90)),
-                                              _text("RESPAWN", 24)]}]},
+                                              _text("", 24)]}]},
                 {"name": "MoreRespawns", "layer": 5, "active": False,
                  "components": [_rect((0, 0), (620, 240)),
                                 {"type": "Image", "fields": {"color": [0.05, 0.08, 0.12, 0.92]}},

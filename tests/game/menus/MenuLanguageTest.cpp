@@ -1,5 +1,6 @@
-// The shipped menu scene in German: no label a player can see, on the menu or on any of its
-// panels, is left in English, and a language change relabels what is already on screen.
+// The shipped menu scene in German (and each other translated language): no label a player can
+// see, on the menu or on any of its panels, is left in English, and a language change relabels
+// what is already on screen.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -45,7 +46,7 @@ std::vector<std::string> Words(const std::string& s) {
     return out;
 }
 
-// English words of the game's labels that no German label uses.
+// English words of the game's labels that no translated label uses.
 const std::set<std::string> kEnglish = {
     "the",     "and",      "you",      "your",   "to",        "of",       "for",        "with",
     "play",    "settings", "back",     "next",   "watch",     "ready",    "level",      "levels",
@@ -54,20 +55,21 @@ const std::set<std::string> kEnglish = {
     "time",    "over",     "select",   "how",    "controls",  "steering", "buttons",    "tilt",
     "damaged", "drowned",  "reward",   "double", "cancel",    "skip",     "thanks",     "privacy",
     "more",    "got",      "language", "sure",   "send",      "message",  "accelerate", "brake",
-    "steer",   "camera",   "trailer",  "detach", "pick",      "drop",     "point",      "red",
+    "steer",   "camera",   "trailer",  "detach", "pick",      "drop",     "marked",     "red",
     "green",   "truck",    "game",     "replay", "challenge", "sports",   "dog",        "bike",
     "quit",    "really",   "enjoy",    "like",   "supported",
 };
 
-class GermanMenu : public MenusTest {
+class TranslatedMenu : public MenusTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override {
         MenusTest::SetUp();
         LocalizationManager::Reset();
         english = ReadTable("en");
-        german = ReadTable("de");
+        translated = ReadTable(GetParam());
+        // A label the same in both tables ("OK", "DEMO") is not a leftover.
         for (const auto& [key, text] : english)
-            if (german[key] != text) englishOnly.insert(text);
+            if (translated[key] != text) englishOnly.insert(text);
     }
     void TearDown() override {
         LocalizationManager::Reset();
@@ -94,12 +96,12 @@ protected:
         return n;
     }
 
-    Table english, german;
+    Table english, translated;
     std::set<std::string> englishOnly;
 };
 
-TEST_F(GermanMenu, NoPanelOfTheMenuShowsAnEnglishLabel) {
-    ASSERT_TRUE(LocalizationManager::SetCurrentLanguage("de"));
+TEST_P(TranslatedMenu, NoPanelOfTheMenuShowsAnEnglishLabel) {
+    ASSERT_TRUE(LocalizationManager::SetCurrentLanguage(GetParam()));
     LoadGarage();
     Frames(2);
     const std::vector<std::string> panels = {
@@ -127,18 +129,27 @@ TEST_F(GermanMenu, NoPanelOfTheMenuShowsAnEnglishLabel) {
     }
 }
 
-TEST_F(GermanMenu, ChoosingGermanRelabelsTheMenuOnScreen) {
+TEST_P(TranslatedMenu, ChoosingTheLanguageRelabelsTheMenuOnScreen) {
     LoadGarage();
     Frames(2);
     ASSERT_EQ(LocalizationManager::currentLanguage(), "en");
     EXPECT_FALSE(EnglishLabels().empty()) << "the English menu reads as English";
     Obj("Canvas/LanguagePanel")->SetActive(true);
     Frames(1);
-    Obj("Canvas/LanguagePanel/Panel/Lang1")->GetComponent<Button>()->Press();
-    EXPECT_EQ(LocalizationManager::currentLanguage(), "de");
+    // The panel's buttons are in the order of the language list.
+    int index = -1;
+    const auto& languages = LocalizationManager::languages();
+    for (size_t i = 0; i < languages.size(); ++i)
+        if (languages[i].code == GetParam()) index = int(i);
+    ASSERT_GE(index, 1);
+    Obj("Canvas/LanguagePanel/Panel/Lang" + std::to_string(index))->GetComponent<Button>()->Press();
+    EXPECT_EQ(LocalizationManager::currentLanguage(), GetParam());
     Frames(1);
     for (const std::string& label : EnglishLabels()) ADD_FAILURE() << label;
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, TranslatedMenu,
+                         ::testing::Values("de", "fr", "es", "pt", "tr", "ar"));
 
 }  // namespace
 }  // namespace quill::test
