@@ -15,6 +15,8 @@ pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 # Dear ImGui (Debian's static libimgui.a; its pkg-config file pulls in stb, which also gives us
 # stb_image_write for screenshots).
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+# Arabic in the UI: HarfBuzz joins the letters, FriBiDi orders the words, FreeType draws them.
+pkg_check_modules(TEXT_SHAPING REQUIRED IMPORTED_TARGET harfbuzz fribidi freetype2)
 
 add_library(bullet_deps INTERFACE)
 target_include_directories(bullet_deps SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
@@ -25,4 +27,4 @@ target_link_libraries(bullet_deps INTERFACE ${BULLET_LIBRARIES})
 # macros of its static dependencies) stay out of our compiles, so it is linked only.
 add_library(window_deps INTERFACE)
 target_link_libraries(window_deps INTERFACE SDL2::SDL2 $<LINK_ONLY:PkgConfig::SDL2_MIXER>
-  PkgConfig::EPOXY PkgConfig::IMGUI)
+  PkgConfig::EPOXY PkgConfig::IMGUI PkgConfig::TEXT_SHAPING)

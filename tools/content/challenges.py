@@ -16,6 +16,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
+import icons  # noqa: E402
+import terms  # noqa: E402
 import world  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -143,9 +145,10 @@ def challenge_ui():
                                 {"type": "RespawnCar",
                                  "fields": {"resetCountText": panel + "/Label",
                                             "rewardAdDialog": offer}}],
+                 # RespawnCar writes the label (word and count) in the player's language.
                  "children": [{"name": "Label", "layer": 5,
                                "components": [_rect((0, 0), (200, 90)),
-                                              _text("RESPAWN", 24)]}]},
+                                              _text("", 24)]}]},
                 {"name": "MoreRespawns", "layer": 5, "active": False,
                  "components": [_rect((0, 0), (620, 240)),
                                 {"type": "Image", "fields": {"color": [0.05, 0.08, 0.12, 0.92]}},
@@ -300,7 +303,7 @@ def write(rel, doc):
     path = os.path.join(ROOT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
-        json.dump(doc, f, indent=1)
+        json.dump(icons.decorate(terms.localize(doc)), f, indent=1)
         f.write("\n")
     print("wrote", rel)
 

@@ -8,6 +8,9 @@ import copy
 import json
 import os
 
+import icons
+import terms
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 FOLDER = os.path.join(ROOT, "content", "resources", "Dialogs")
 UI = 5
@@ -273,7 +276,7 @@ def write_templates():
     os.makedirs(FOLDER, exist_ok=True)
     for name, make in TEMPLATES.items():
         with open(os.path.join(FOLDER, name + ".json"), "w") as f:
-            json.dump({"objects": [make()]}, f, indent=1)
+            json.dump(icons.decorate(terms.localize({"objects": [make()]})), f, indent=1)
             f.write("\n")
 
 

@@ -13,6 +13,8 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 import missions  # noqa: E402
 import rig  # noqa: E402
+import icons  # noqa: E402
+import terms  # noqa: E402
 import world  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -47,7 +49,7 @@ def main():
     doc = {"objects": scene_objects()}
     out = os.path.join(ROOT, "content", "scenes", "GamePlay.json")
     with open(out, "w") as f:
-        json.dump(doc, f, indent=1)
+        json.dump(icons.decorate(terms.localize(doc)), f, indent=1)
         f.write("\n")
     print("wrote", os.path.relpath(out, ROOT))
 

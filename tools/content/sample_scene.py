@@ -22,6 +22,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 import dialogs  # noqa: E402
+import icons  # noqa: E402
+import terms  # noqa: E402
 import world  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -316,7 +318,7 @@ def scene():
 def main():
     out = os.path.join(ROOT, "content", "scenes", "SampleScene.json")
     with open(out, "w") as f:
-        json.dump(scene(), f, indent=1)
+        json.dump(icons.decorate(terms.localize(scene())), f, indent=1)
         f.write("\n")
     print("wrote", os.path.relpath(out, ROOT))
 

@@ -10,6 +10,7 @@
 #include "engine/ui/TextLinkBoxes.h"
 #include "engine/window/ImageFill.h"
 #include "engine/window/TextLayout.h"
+#include "engine/window/VectorSprites.h"
 
 namespace quill {
 
@@ -47,6 +48,9 @@ UiPainter::UiPainter() {
         if (font_)
             small_ = io.Fonts->AddFontFromFileTTF(face.c_str(), kSmallPixels, &cfg, kGlyphRanges);
         ttf_ = font_ && small_;
+        if (ttf_ && !script_.Load(*io.Fonts, *font_, kLargePixels))
+            Debug::LogWarning(std::string("ui: no font at ") + ShapedScript::kFacePath +
+                              " (fonts-noto-core); Arabic texts will not show");
         if (!ttf_) {
             Debug::LogWarning("ui: could not read the font " + face + "; using the built-in face");
             io.Fonts->Clear();
@@ -66,6 +70,7 @@ UiPainter::UiPainter() {
         small_ = io.Fonts->AddFontDefault(&cfg);
     }
     io.Fonts->Build();
+    if (ttf_) script_.Finish(*io.Fonts, *font_);
 }
 
 std::string UiPainter::FacePath() {
@@ -110,6 +115,13 @@ ImDrawData* UiPainter::Paint(const std::vector<UiGraphics::Item>& items, int scr
 void UiPainter::PaintImage(ImDrawList& list, const UiGraphics::Item& item,
                            float screenHeight) const {
     if (item.color.a <= 0) return;
+    if (VectorSprites::Has(item.sprite)) {
+        std::array<Vector2, 4> corners;
+        for (int i = 0; i < 4; ++i)
+            corners[i] = {item.corners[i].x, screenHeight - item.corners[i].y};
+        VectorSprites::Draw(list, item.sprite, corners, ToImColor(item.color));
+        return;
+    }
     std::vector<ImageFill::Polygon> shape;
     if (item.imageType == Image::Type::Filled)
         shape =
@@ -135,8 +147,8 @@ void UiPainter::PaintImage(ImDrawList& list, const UiGraphics::Item& item,
 void UiPainter::PaintText(ImDrawList& list, const UiGraphics::Item& item,
                           float screenHeight) const {
     std::vector<LinkBox> links;
-    for (const TextLayout::Piece& p :
-         TextLayout::Lay(item.runs, item.screenRect, item.alignment, item.pixelsPerUnit, *font_)) {
+    for (const TextLayout::Piece& p : TextLayout::Lay(item.runs, item.screenRect, item.alignment,
+                                                      item.pixelsPerUnit, *font_, &script_)) {
         if (p.style.link) PaintLinkPiece(list, p, screenHeight, links);
         if (p.style.color.a <= 0) continue;
         const ImU32 col = ToImColor(p.style.color);
@@ -144,7 +156,8 @@ void UiPainter::PaintText(ImDrawList& list, const UiGraphics::Item& item,
         const char* b = p.text.data();
         const char* e = b + p.text.size();
         // Both sizes advance alike (in proportion), so either fits the layout.
-        ImFont* face = p.pixelSize < (kSmallPixels + kLargePixels) / 2 ? small_ : font_;
+        ImFont* face =
+            p.shaped || p.pixelSize >= (kSmallPixels + kLargePixels) / 2 ? font_ : small_;
         list.AddText(face, p.pixelSize, at, col, b, e);
         // The face has no bold cut here: a second pass a little to the right stands in.
         if (p.style.bold) {

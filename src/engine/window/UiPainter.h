@@ -4,6 +4,7 @@
 
 #include "engine/ui/UiGraphics.h"
 #include "engine/window/TextLayout.h"
+#include "engine/window/ShapedScript.h"
 
 struct ImDrawData;
 struct ImDrawList;
@@ -41,6 +42,8 @@ public:
     static constexpr const char* kFacePath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static std::string FacePath();  // kFacePath when it is there, else ""
     bool hasTtfFace() const { return ttf_; }
+    // Arabic shaping (Noto Sans Arabic from fonts-noto-core); not loaded without the face.
+    const ShapedScript& script() const { return script_; }
 
 private:
     void PaintImage(ImDrawList& list, const UiGraphics::Item& item, float screenHeight) const;
@@ -52,6 +55,7 @@ private:
     ImFont* font_ = nullptr;  // the large one; layout measures with it
     ImFont* small_ = nullptr;
     bool ttf_ = false;
+    ShapedScript script_;
 };
 
 }  // namespace quill

@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/dialogs/DialogActions.h"
 #include "game/session/CoinBalance.h"
+#include "packages/localization/LocalizationManager.h"
 
 namespace quill {
 
@@ -44,7 +45,7 @@ void FuelDialogScript::Buttons(const std::string& name) {
 void FuelDialogScript::Plus() {
     Text& filling = DialogActions::Need(*this, fuelFillingText, "fuelFillingText");
     if (earning < kStep || tempFuel >= kGaugeFull) {
-        filling.text = "Max " + std::to_string(fuelAmount);
+        filling.text = LocalizationManager::Translate("Max") + " " + std::to_string(fuelAmount);
         return;
     }
     earning -= kStep;

@@ -10,13 +10,15 @@
 #include "game/mission/NGameController.h"
 #include "game/session/GameManager.h"
 #include "kit/ads/VornixMax.h"
+#include "packages/localization/LocalizationManager.h"
 
 namespace quill {
 
 std::string RespawnCar::Label(float count) {
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, count);
-    return "RESPAWN\n<color=green><size=60>(" + std::string(buf, r.ptr) + ")</size></color>";
+    return LocalizationManager::Translate("RESPAWN") + "\n<color=green><size=60>(" +
+           std::string(buf, r.ptr) + ")</size></color>";
 }
 
 void RespawnCar::OnEnable() {

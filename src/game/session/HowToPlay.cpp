@@ -4,6 +4,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "packages/localization/Localize.h"
 
 namespace quill {
 
@@ -31,7 +32,7 @@ void HowToPlay::RunSecondPart() {
     pickPoint->gameObject()->SetActive(false);
     dropPoint->gameObject()->SetActive(true);
     infoText->color = Color::green();
-    infoText->text = "Drop it at Green Point";
+    Localize::Show(*infoText, "Drop it at Green Point");
     isFirstPart = false;
     isSecondPart = true;
     Tween::MoveLocal(truck, trailerDropPoint, kToDropSeconds);
@@ -66,7 +67,7 @@ void HowToPlay::Reset() {
     pickPoint->gameObject()->SetActive(true);
     dropPoint->gameObject()->SetActive(false);
     infoText->color = Color::red();
-    infoText->text = "Pick the trailer from Red Point";
+    Localize::Show(*infoText, "Pick the trailer from Red Point");
     isFirstPart = true;
     isSecondPart = false;
     PlayTutorial();

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/ui/Text.h"
+#include "packages/localization/Localize.h"
 
 namespace quill {
 
@@ -11,8 +12,8 @@ void MessageDialog::Awake() {
 
 void MessageDialog::ShowMessage(const std::string& header, const std::string& message) {
     anim->SetTrigger("Open");
-    headerText->text = header;
-    messageText->text = message;
+    Localize::Show(*headerText, header);
+    Localize::Show(*messageText, message);
 }
 
 void MessageDialog::ClosePanel() {

@@ -5,6 +5,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Text.h"
+#include "packages/localization/Localize.h"
 
 namespace quill {
 
@@ -59,12 +60,12 @@ void PanelRate::OpenLink() {
 }
 
 Routine PanelRate::ThankYou(float seconds) {
-    if (Text* d = Description.get()) d->text = MessageTxt;
+    if (Text* d = Description.get()) Localize::Show(*d, MessageTxt);
     SetActive(BtnSure, false);
     SetActive(BtnLater, false);
     co_await WaitForSeconds(seconds);
     Close();
-    if (Text* d = Description.get()) d->text = DescriptionTxt;
+    if (Text* d = Description.get()) Localize::Show(*d, DescriptionTxt);
     SetActive(BtnSure, true);
     SetActive(BtnLater, true);
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -20,6 +21,10 @@ struct State {
     int current = -1;
     std::unordered_map<std::string, std::string> table;
     Event changed;
+    // The source language's keys and texts, read on first use.
+    bool sourceLoaded = false;
+    std::unordered_set<std::string> sourceKeys;
+    std::unordered_map<std::string, std::string> keyOfSource;
 };
 
 State& state() {
@@ -114,6 +119,34 @@ std::vector<Language> ReadLanguages() {
     return out;
 }
 
+std::unordered_map<std::string, std::string> ReadTable(const std::string& code) {
+    std::unordered_map<std::string, std::string> table;
+    auto file = Folder() / (code + ".json");
+    std::string where = ContentLoader::DisplayName(file);
+    if (!std::filesystem::exists(file)) {
+        Debug::LogWarning(where + ": missing; texts in '" + code + "' show their keys");
+        return table;
+    }
+    nlohmann::json doc;
+    try {
+        doc = ContentLoader::ParseFile(file);
+    } catch (const std::exception& e) {
+        Debug::LogError(e.what());
+        return table;
+    }
+    if (!doc.is_object()) {
+        Debug::LogError(where + ": must be an object of key: text");
+        return table;
+    }
+    for (auto& [key, value] : doc.items()) {
+        if (value.is_string())
+            table[key] = value.get<std::string>();
+        else
+            Debug::LogError(where + ": \"" + key + "\" must be text; the key is shown instead");
+    }
+    return table;
+}
+
 int IndexOf(const Language* lang) {
     if (!lang) return -1;
     return int(lang - state().languages.data());
@@ -150,6 +183,9 @@ void LocalizationManager::Reset() {
     s.current = -1;
     s.table.clear();
     s.changed = Event();
+    s.sourceLoaded = false;
+    s.sourceKeys.clear();
+    s.keyOfSource.clear();
 }
 
 const std::vector<Language>& LocalizationManager::languages() {
@@ -213,36 +249,33 @@ bool LocalizationManager::TryGet(const std::string& key, std::string& out) {
     return true;
 }
 
+std::string LocalizationManager::KeyOf(const std::string& keyOrText) {
+    Initialize();
+    State& s = state();
+    if (!s.sourceLoaded) {
+        s.sourceLoaded = true;
+        for (auto& [key, text] : ReadTable(kSourceLanguage)) {
+            s.sourceKeys.insert(key);
+            s.keyOfSource.emplace(text, key);
+        }
+    }
+    if (s.sourceKeys.count(keyOrText)) return keyOrText;
+    auto it = s.keyOfSource.find(keyOrText);
+    return it == s.keyOfSource.end() ? keyOrText : it->second;
+}
+
+std::string LocalizationManager::Translate(const std::string& keyOrText) {
+    std::string out;
+    if (TryGet(keyOrText, out)) return out;
+    return TryGet(KeyOf(keyOrText), out) ? out : keyOrText;
+}
+
 Event& LocalizationManager::onLanguageChanged() {
     return state().changed;
 }
 
 void LocalizationManager::LoadTable(const std::string& code) {
-    auto& table = state().table;
-    table.clear();
-    auto file = Folder() / (code + ".json");
-    std::string where = ContentLoader::DisplayName(file);
-    if (!std::filesystem::exists(file)) {
-        Debug::LogWarning(where + ": missing; texts in '" + code + "' show their keys");
-        return;
-    }
-    nlohmann::json doc;
-    try {
-        doc = ContentLoader::ParseFile(file);
-    } catch (const std::exception& e) {
-        Debug::LogError(e.what());
-        return;
-    }
-    if (!doc.is_object()) {
-        Debug::LogError(where + ": must be an object of key: text");
-        return;
-    }
-    for (auto& [key, value] : doc.items()) {
-        if (value.is_string())
-            table[key] = value.get<std::string>();
-        else
-            Debug::LogError(where + ": \"" + key + "\" must be text; the key is shown instead");
-    }
+    state().table = ReadTable(code);
 }
 
 }  // namespace quill

@@ -49,6 +49,13 @@ public:
     // The current language's text for `key`, or the key itself when it has none.
     static std::string Get(const std::string& key);
     static bool TryGet(const std::string& key, std::string& out);
+    // Like Get, but also takes the source text itself: a text of the source language's table
+    // (kSourceLanguage) is shown in the current language. Anything else comes back unchanged.
+    static std::string Translate(const std::string& keyOrText);
+    // The key of `keyOrText`: itself when it is a key of the source table, else the key whose
+    // source text it is, else itself.
+    static std::string KeyOf(const std::string& keyOrText);
+    static constexpr const char* kSourceLanguage = "en";
 
     // Raised after the current language changed.
     static Event& onLanguageChanged();

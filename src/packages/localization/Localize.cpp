@@ -1,5 +1,7 @@
 #include "packages/localization/Localize.h"
 
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
 #include "packages/localization/LocalizationManager.h"
 
 namespace quill {
@@ -9,8 +11,17 @@ void Localize::SetTerm(const std::string& newTerm) {
     if (isActiveAndEnabled()) Apply();
 }
 
+void Localize::Show(Text& text, const std::string& termOrText) {
+    if (Localize* l = text.gameObject()->GetComponent<Localize>()) {
+        l->SetTerm(LocalizationManager::KeyOf(termOrText));
+        if (l->isActiveAndEnabled()) return;
+    }
+    text.text = LocalizationManager::Translate(termOrText);
+}
+
 void Localize::Apply() {
     translation_ = LocalizationManager::Get(term);
+    if (Text* text = gameObject()->GetComponent<Text>()) text->text = translation_;
     Value arg = Value::String(translation_);
     onLocalize.Invoke(&arg);
 }

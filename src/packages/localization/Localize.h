@@ -6,11 +6,18 @@
 
 namespace quill {
 
+class Text;
+
 // Keeps one text in the current language: on enable and after every language change it looks
-// up `term` and hands the translation to `onLocalize` (bound in content to a text's setter,
-// which receives the translation as its argument).
+// up `term`, shows the translation in the Text on its own object (when it has one) and hands it
+// to `onLocalize` (for any other receiver, which gets the translation as its argument).
 class Localize : public Behaviour {
 public:
+    // Shows `termOrText` (a key, or an English source text of the tables) on `text` in the
+    // current language: through the Localize beside it when there is one, so the text follows
+    // later language changes, else once.
+    static void Show(Text& text, const std::string& termOrText);
+
     std::string term;
     Event onLocalize;
 

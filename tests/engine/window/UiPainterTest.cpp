@@ -14,8 +14,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLinkBoxes.h"
+#include "engine/window/ShapedScript.h"
 #include "engine/window/TextLayout.h"
 #include "engine/window/UiPainter.h"
+#include "engine/window/VectorSprites.h"
 
 namespace quill::test {
 namespace {
@@ -331,6 +333,131 @@ TEST_F(UiPainterTest, TextsBeyondAsciiHaveTheirGlyphs) {
         Destroy(go);
         World::Get().Tick(1.0 / 60);
     }
+}
+
+// Every built-in picture draws something, all of it inside its image's square; turning the
+// image turns the picture (the touch steering wheel), and an unknown sprite stays a quad.
+TEST_F(UiPainterTest, VectorSpritesDrawInsideTheirImageAndTurnWithIt) {
+    ASSERT_GE(VectorSprites::Names().size(), 20u);
+    for (const std::string& name : VectorSprites::Names()) {
+        SCOPED_TRACE(name);
+        GameObject* go = Rect(name.c_str(), {100, 50}, {120, 120});
+        go->AddComponent<Image>()->sprite = name;
+        const ImDrawList* list = Paint();
+        ASSERT_NE(list, nullptr);
+        EXPECT_GE(list->VtxBuffer.Size, 3);
+        const Box got = BoxOf(list),
+                  want = ScreenBox(go->GetComponent<RectTransform>()->GetWorldRect());
+        const float slack = 6;  // line fringes
+        EXPECT_GE(got.x0, want.x0 - slack);
+        EXPECT_LE(got.x1, want.x1 + slack);
+        EXPECT_GE(got.y0, want.y0 - slack);
+        EXPECT_LE(got.y1, want.y1 + slack);
+        EXPECT_GT(got.x1 - got.x0, 40) << "fills a good part of its square";
+        Destroy(go);
+        World::Get().Tick(1.0 / 60);
+    }
+    GameObject* wheel = Rect("Wheel", {0, 0}, {200, 200});
+    wheel->AddComponent<Image>()->sprite = "SteeringWheel";
+    auto topMark = [&] {
+        // The wheel's mark stands out of its rim at the top: the vertex farthest from the
+        // centre tells where it points.
+        const ImDrawList* list = Paint();
+        ImVec2 far(640, 360);
+        float best = 0;
+        for (const ImDrawVert& v : list->VtxBuffer) {
+            const float d = (v.pos.x - 640) * (v.pos.x - 640) + (v.pos.y - 360) * (v.pos.y - 360);
+            if (d > best) best = d, far = v.pos;
+        }
+        return far;
+    };
+    const ImVec2 upright = topMark();
+    wheel->transform()->SetLocalEulerAngles({0, 0, -90});
+    const ImVec2 turned = topMark();
+    EXPECT_NEAR(upright.x, 640, 12);
+    EXPECT_GT(turned.x, 640 + 60) << "turned clockwise, the mark is on the right";
+    Destroy(wheel);
+    World::Get().Tick(1.0 / 60);
+    GameObject* plain = Rect("Plain", {0, 0}, {50, 50});
+    plain->AddComponent<Image>()->sprite = "NoSuchPicture";
+    EXPECT_EQ(Paint()->VtxBuffer.Size, 4);
+}
+
+TEST_F(TextLayoutTest, AWordWiderThanItsRectShrinksTheTextToFit) {
+    RichText::Style style;
+    style.size = 30;
+    const quill::Rect rect{0, 0, 180, 60};
+    for (const char* label : {"EINSTELLUNGEN", "HERAUSFORDERUNG", "OK"}) {
+        SCOPED_TRACE(label);
+        const auto pieces =
+            TextLayout::Lay({{label, style}}, rect, TextAnchor::MiddleCenter, 1, *painter.font());
+        ASSERT_EQ(pieces.size(), 1u);
+        const float natural = painter.font()->CalcTextSizeA(30, 1e9f, 0, label).x;
+        if (natural <= 180) {
+            EXPECT_FLOAT_EQ(pieces[0].pixelSize, 30) << "a word that fits keeps its size";
+        } else {
+            EXPECT_LT(pieces[0].pixelSize, 30);
+            EXPECT_LE(pieces[0].width, 180.5f);
+            EXPECT_GE(pieces[0].topLeft.x, -0.5f);
+        }
+    }
+}
+
+// Arabic: letters take their joined forms, words run from the right, a number among them
+// keeps its place, and every glyph drawn is the face's own.
+TEST_F(TextLayoutTest, ArabicIsJoinedAndLaidOutRightToLeft) {
+    const ShapedScript& script = painter.script();
+    if (!script.loaded()) GTEST_SKIP() << ShapedScript::kFacePath << " is not installed";
+    auto glyphs = [](const std::string& s) {
+        std::vector<std::string> out;
+        for (size_t i = 0; i < s.size(); i += 3) out.push_back(s.substr(i, 3));
+        return out;
+    };
+    const auto alone = glyphs(script.Shape("ب"));  // beh
+    const auto pair = glyphs(script.Shape("بب"));  // beh beh
+    ASSERT_EQ(alone.size(), 1u);
+    ASSERT_EQ(pair.size(), 2u);
+    EXPECT_NE(pair[0], pair[1]) << "the final and the initial form differ";
+    EXPECT_NE(pair[0], alone[0]);
+    EXPECT_NE(pair[1], alone[0]);
+
+    EXPECT_EQ(ShapedScript::Levels(U"truck"), std::vector<int>(5, 0));
+    EXPECT_EQ(ShapedScript::Levels(U"كلب"), std::vector<int>(3, 1));
+
+    RichText::Style style;
+    style.size = 30;
+    // "level 1": the word first in reading order is on the right, the number left of it.
+    const auto level = TextLayout::Lay({{"المرحلة 1", style}}, {0, 0, 600, 60},
+                                       TextAnchor::MiddleCenter, 1, *painter.font(), &script);
+    ASSERT_EQ(level.size(), 3u);  // number, space, word
+    EXPECT_EQ(level[0].text, "1");
+    EXPECT_FALSE(level[0].shaped);
+    EXPECT_TRUE(level[2].shaped);
+    EXPECT_LT(level[0].topLeft.x, level[2].topLeft.x);
+    // Two words: the first one read is the rightmost.
+    const std::string first = "مرحبا", second = "بك";
+    const auto words = TextLayout::Lay({{first + " " + second, style}}, {0, 0, 600, 60},
+                                       TextAnchor::MiddleCenter, 1, *painter.font(), &script);
+    ASSERT_EQ(words.size(), 3u);
+    EXPECT_EQ(words[2].text, script.Shape(first));
+    EXPECT_EQ(words[0].text, script.Shape(second));
+    for (const auto& p : words) {
+        if (!p.shaped) continue;
+        EXPECT_GT(p.width, 5) << "shaped glyphs advance";
+        for (const std::string& g : glyphs(p.text)) {
+            const unsigned cp = (unsigned(static_cast<unsigned char>(g[0])) & 0x0F) << 12 |
+                                (unsigned(static_cast<unsigned char>(g[1])) & 0x3F) << 6 |
+                                (unsigned(static_cast<unsigned char>(g[2])) & 0x3F);
+            const ImFontGlyph* glyph = painter.font()->FindGlyphNoFallback(ImWchar(cp));
+            ASSERT_NE(glyph, nullptr) << std::hex << cp;
+            EXPECT_NE(glyph, painter.font()->FallbackGlyph);
+        }
+    }
+    // Without the shaper the same text keeps the left-to-right path.
+    const auto plain = TextLayout::Lay({{first, style}}, {0, 0, 600, 60}, TextAnchor::MiddleCenter,
+                                       1, *painter.font());
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_FALSE(plain[0].shaped);
 }
 
 }  // namespace

@@ -28,6 +28,9 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "scenes");
         fs::create_directory_symlink(fs::path(QUILL_CONTENT_DIR) / "resources", dir_ / "resources");
+        // The labels of the templates look their texts up in the shipped tables.
+        fs::create_directory_symlink(fs::path(QUILL_CONTENT_DIR) / "localization",
+                                     dir_ / "localization");
         fs::copy_file(fs::path(QUILL_TEST_DIR) / "game/mission/challengeContent/GamePlay.json",
                       dir_ / "scenes" / "GamePlay.json");
         ContentLoader::SetContentRoot(dir_);

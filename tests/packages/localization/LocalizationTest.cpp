@@ -12,6 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/ui/Text.h"
 #include "packages/localization/LocalizationManager.h"
 #include "packages/localization/Localize.h"
 
@@ -260,6 +261,45 @@ TEST_F(Localization, LocalizeHandsTheTranslationOnWhenEnabledAndOnEveryChange) {
     loc->SetTerm("quit");
     EXPECT_EQ(sink->texts, (std::vector<std::string>{"Play", "Jogar", "Play", "Quit"}));
     EXPECT_EQ(loc->translation(), "Quit");
+}
+
+// A Localize beside a Text keeps that label in the current language; code showing a text
+// (by key or by its English words) goes through the label's Localize, so the label follows
+// later changes too, and a label without one gets the translation once.
+TEST_F(Localization, LabelsFollowTheLanguageAndCodeShowsTextsThroughThem) {
+    GameObject* keyed = GameObject::Create("Keyed");
+    auto* label = keyed->AddComponent<Text>();
+    keyed->SetActive(false);
+    auto* loc = keyed->AddComponent<Localize>();
+    loc->term = "quit";
+    keyed->SetActive(true);
+    EXPECT_EQ(label->text, "Quit");
+
+    Localize::Show(*label, "Play");  // the English words of "play"
+    EXPECT_EQ(loc->term, "play");
+    EXPECT_EQ(label->text, "Play");
+    ASSERT_TRUE(LocalizationManager::SetCurrentLanguage("pt"));
+    EXPECT_EQ(label->text, "Jogar");
+
+    GameObject* plain = GameObject::Create("Plain");
+    auto* once = plain->AddComponent<Text>();
+    Localize::Show(*once, "play");
+    EXPECT_EQ(once->text, "Jogar");
+    Localize::Show(*once, "Not in any table");
+    EXPECT_EQ(once->text, "Not in any table");
+
+    struct Row {
+        const char* given;
+        const char* key;
+        const char* shown;  // in Portuguese
+    };
+    for (const Row& r : {Row{"play", "play", "Jogar"}, Row{"Play", "play", "Jogar"},
+                         Row{"Quit", "quit", "Quit"},  // no Portuguese text: the English one
+                         Row{"nope", "nope", "nope"}}) {
+        SCOPED_TRACE(r.given);
+        EXPECT_EQ(LocalizationManager::KeyOf(r.given), r.key);
+        EXPECT_EQ(LocalizationManager::Translate(r.given), r.shown);
+    }
 }
 
 }  // namespace
