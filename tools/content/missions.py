@@ -9,6 +9,7 @@ checkpoint paths as children 0 and 1, then its spawn and parking points.
 
 import math
 
+import life
 import world
 
 MODES = ["Sports", "Limo", "Bike", "Dog"]
@@ -130,7 +131,16 @@ class Holder:
         return {"name": self.name, "active": False,
                 "components": [{"type": "NMissionController", "fields": self.fields}],
                 "children": [path("Path1", self.path1), path("Path2", self.path2),
-                             {"name": "Points", "children": self.points}, parking]}
+                             {"name": "Points", "children": self.points}, parking,
+                             self.guide(parking)]}
+
+    def guide(self, parking):
+        """The mission's own guide line: from the helicopter to its pad, or from the driven
+        vehicle to the checkpoint marker (each starts when the holder becomes active)."""
+        me = f"Missions/{self.name}/Guide"
+        if self.kind == "HeliFlying":
+            return life.heli_line("Guide", me, f"Missions/{self.name}/{parking['name']}")
+        return life.navigation("Guide", me)
 
 
 def car_parking(holder, pos, heading, size):

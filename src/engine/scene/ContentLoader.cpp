@@ -338,6 +338,10 @@ private:
             const json& c = j[i];
             Place p = at;
             p.field = at.field + "[" + std::to_string(i) + "]";
+            if (c.is_object() && c.contains("service")) {
+                calls.push_back(ServiceCallValue(c, p));
+                continue;
+            }
             if (!c.is_object() || !c.contains("target") || !c["target"].is_string() ||
                 !c.contains("method") || !c["method"].is_string())
                 Fail(p, "a call needs \"target\" and \"method\"");
@@ -377,6 +381,32 @@ private:
             calls.push_back(Value::List(std::move(parts)));
         }
         return Value::List(std::move(calls));
+    }
+
+    // {"service": "Type", "method": ..., "arg": ...}: a call to whichever component of that type
+    // is live when it runs (one that outlives scene loads), checked against the type now.
+    Value ServiceCallValue(const json& c, const Place& p) {
+        for (auto& [k, v] : c.items())
+            if (k != "service" && k != "method" && k != "arg")
+                Fail(p, "unknown key \"" + k + "\" in a service call");
+        if (!c["service"].is_string() || !c.contains("method") || !c["method"].is_string())
+            Fail(p, "a service call needs \"service\" and \"method\" texts");
+        const std::string typeName = c["service"];
+        const std::string method = c["method"];
+        const TypeInfo* t = TypeRegistry::Find(typeName);
+        if (!t) Fail(p, "unknown component type \"" + typeName + "\"");
+        const MethodInfo* m = t->FindMethod(method);
+        if (!m) Fail(p, typeName + " has no method \"" + method + "\"");
+        if (m->params.size() > 1)
+            Fail(p, "method \"" + method + "\" takes more than one argument");
+        std::vector<Value> parts{Value::String(typeName), Value::String(method)};
+        if (c.contains("arg")) {
+            if (m->params.empty()) Fail(p, "method \"" + method + "\" takes no argument");
+            Place ap = p;
+            ap.field = p.field + ".arg";
+            parts.push_back(ToValue(c["arg"], m->params[0], ap));
+        }
+        return Value::List(std::move(parts));
     }
 
     struct PendingComponent {

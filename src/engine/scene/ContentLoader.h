@@ -26,7 +26,9 @@ public:
 // Field values follow the field's declared type: numbers, text, [x,y,z] vectors, [x,y,z] Euler
 // rotations, [r,g,b,a] or "#rrggbb" colours, "Root/Child" references to objects or components
 // in the same file, {"template": "path"} templates from resources, lists, and events as
-// [{"target": "Root/Button", "component": "Type", "method": "Buttons", "arg": "Next"}].
+// [{"target": "Root/Button", "component": "Type", "method": "Buttons", "arg": "Next"}]. A call
+// {"service": "Type", "method": ...} reaches the first live component of that type when it runs,
+// wherever it is: how a scene's button calls a service kept from an earlier scene.
 class ContentLoader {
 public:
     static std::filesystem::path ContentRoot();

@@ -7,6 +7,8 @@
 
 namespace quill {
 
+class Component;
+
 // One call stored in content: a method, found by name in the target's method table, with an
 // optional fixed argument. This is how a button is wired to `Buttons("Next")`.
 struct PersistentCall {
@@ -14,11 +16,17 @@ struct PersistentCall {
     std::string method;
     bool hasArg = false;
     Value arg;
+    // Set instead of `target` for a call to a service that outlives scene loads: the first
+    // live component of this type name, searched among all objects when the call runs.
+    std::string targetType;
 };
 
 // A UI or animation event: persistent calls from content, then listeners added in code.
 class Event {
 public:
+    // The component a call reaches now, or none (destroyed, or no service of that type).
+    static Component* Resolve(const PersistentCall& call);
+
     std::vector<PersistentCall> calls;
 
     int AddListener(std::function<void()> listener);
