@@ -283,23 +283,54 @@ bool SaysContentIsMissing(const std::string& line) {
     return std::regex_search(line, missing);
 }
 
-TEST_F(AutopilotAudit, PlayingEveryKindOfMissionMeetsNoMissingContent) {
-    std::vector<std::string> missing;
+// The missing-content lines logged while `play` runs, each once.
+template <class Play>
+std::set<std::string> MissingWhile(Play&& play) {
+    std::set<std::string> missing;
     int cap = Debug::AddCapture([&](LogLevel l, const std::string& m) {
-        if (l != LogLevel::Info && SaysContentIsMissing(m)) missing.push_back(m);
+        if (l != LogLevel::Info && SaysContentIsMissing(m)) missing.insert(m);
     });
-    // The first mode holds one mission of every type; then every challenge and the older
-    // missions of "SampleScene".
-    std::shared_ptr<DemoRun> run = DemoRun::Install({.missions = 9, .challenges = 5, .older = -1});
-    RunOptions o;
-    o.headless = true;
-    o.quiet = true;
-    o.autopilot = true;
-    const int status = Runner(o).Run();
+    play();
     Debug::RemoveCapture(cap);
+    return missing;
+}
+
+TEST_F(AutopilotAudit, PlayingEveryKindOfMissionMeetsNoMissingContent) {
+    // The first mode holds one mission of every type, then the older missions of
+    // "SampleScene" (the challenges follow a whole story only: see the next case).
+    std::shared_ptr<DemoRun> run;
+    int status = -1;
+    const auto missing = MissingWhile([&] {
+        run = DemoRun::Install({.missions = 9, .challenges = 0, .older = -1});
+        RunOptions o;
+        o.headless = true;
+        o.quiet = true;
+        o.autopilot = true;
+        status = Runner(o).Run();
+    });
     EXPECT_EQ(status, kExitOk) << (run->lines().empty() ? "" : run->lines().back());
-    std::set<std::string> once(missing.begin(), missing.end());
-    for (const std::string& line : once) ADD_FAILURE() << "missing content: " << line;
+    EXPECT_EQ(run->won(), 9 + 4);
+    for (const std::string& line : missing) ADD_FAILURE() << "missing content: " << line;
+}
+
+// The challenge levels, played by the autopilot from their scenarios.
+TEST_F(AutopilotAudit, PlayingTheChallengesMeetsNoMissingContent) {
+    for (const char* name : {"challenge-autopilot-0-1", "challenge-autopilot-2-3",
+                             "challenge-autopilot-4"}) {
+        SCOPED_TRACE(name);
+        GameManager::Instance() = GameManager();
+        int status = -1;
+        const auto missing = MissingWhile([&] {
+            RunOptions o;
+            o.headless = true;
+            o.quiet = true;
+            o.scenario = (fs::path(QUILL_TEST_DIR) / "scenarios" / (std::string(name) + ".json"))
+                             .string();
+            status = Runner(o).Run();
+        });
+        EXPECT_EQ(status, kExitOk);
+        for (const std::string& line : missing) ADD_FAILURE() << "missing content: " << line;
+    }
 }
 
 }  // namespace
