@@ -275,15 +275,16 @@ def arrow(name="CarArrow"):
                           rotation=[0, 45, 0])]}
 
 
-def navigation(name, path):
-    """The guide line from the player's vehicle to the checkpoint marker (missions.py puts one
-    in each driving mission's holder, so it picks up that mission's vehicle)."""
+def navigation(name, path, target):
+    """The guide line from the player's vehicle to `target`, the checkpoint marker or the
+    parking target (missions.py puts one in each driving mission's holder, so it picks up that
+    mission's vehicle)."""
     return {"name": name, "components": [
         {"type": "LineRenderer", "fields": {"startWidth": 0.6, "endWidth": 0.6,
                                             "startColor": [0.1, 0.85, 0.3, 0.9],
                                             "endColor": [0.1, 0.85, 0.3, 0.3],
                                             "materials": ["PeopleGuide"]}},
-        {"type": "Navigation", "fields": {"lineRenderer": path, "pathPoints": ["CheckPoint"]}}]}
+        {"type": "Navigation", "fields": {"lineRenderer": path, "pathPoints": [target]}}]}
 
 
 def heli_line(name, path, target):
@@ -296,15 +297,16 @@ def heli_line(name, path, target):
         {"type": "HeliLineRenderer", "fields": {"lr": path, "target": target}}]}
 
 
-def guidance():
-    # The marker on screen follows the checkpoint the mission path moves along.
-    on_screen = {"name": "OnScreenTarget", "components": [
+def on_screen(name, path, target, cam):
+    """The screen-edge marker of the mission's target, seen through `cam` (missions.py puts one
+    in each mission's holder)."""
+    return {"name": name, "components": [
         {"type": "RectTransform"},
         {"type": "Canvas", "fields": {"sortingOrder": 2, "referenceResolution": [1280, 720]}},
         {"type": "OnScreenTarget", "fields": {
-            "target": "CheckPoint", "cam": RIG["kestroCam"],
-            "onScreenIndicator": "OnScreenTarget/Indicator",
-            "distanceText": "OnScreenTarget/Indicator/Distance"}}],
+            "target": target, "cam": cam,
+            "onScreenIndicator": path + "/Indicator",
+            "distanceText": path + "/Indicator/Distance"}}],
         "children": [{"name": "Indicator", "components": [
             rect([0, 0], [0, 0], [64, 64], [640, 360]),
             {"type": "Image", "fields": {"color": [1, 0.82, 0.23, 0.9], "raycastTarget": False}}],
@@ -312,6 +314,9 @@ def guidance():
                 rect([0.5, 0], [0.5, 0], [120, 30], [0, -24]),
                 {"type": "Text", "fields": {"text": "", "fontSize": 20,
                                             "alignment": "MiddleCenter"}}]}]}]}
+
+
+def guidance():
     large_map = {"name": "LargeMap", "components": [
         {"type": "RectTransform"},
         {"type": "Canvas", "fields": {"sortingOrder": 5, "referenceResolution": [1280, 720]}},
@@ -363,7 +368,7 @@ def guidance():
                                       "backgroundColor": [0.25, 0.3, 0.25, 1],
                                       "farClipPlane": 400,
                                       "targetRect": "HUD/MinimapPanel"}}]}
-    return [on_screen, large_map, map_camera, cinematic, minimap, double_decker(), harbour_boat()]
+    return [large_map, map_camera, cinematic, minimap, double_decker(), harbour_boat()]
 
 
 def double_decker():

@@ -131,16 +131,23 @@ class Holder:
         return {"name": self.name, "active": False,
                 "components": [{"type": "NMissionController", "fields": self.fields}],
                 "children": [path("Path1", self.path1), path("Path2", self.path2),
-                             {"name": "Points", "children": self.points}, parking,
-                             self.guide(parking)]}
+                             {"name": "Points", "children": self.points}, parking]
+                + self.guides(parking)}
 
-    def guide(self, parking):
-        """The mission's own guide line: from the helicopter to its pad, or from the driven
-        vehicle to the checkpoint marker (each starts when the holder becomes active)."""
-        me = f"Missions/{self.name}/Guide"
+    def guides(self, parking):
+        """The mission's own guidance, started when the holder becomes active: a line from the
+        helicopter to its pad, or from the driven vehicle to where it goes next (the checkpoint
+        marker while a truck is routed, else the parking target), and the screen-edge marker
+        of that place."""
+        me = f"Missions/{self.name}"
+        target = f"{me}/{parking['name']}"
         if self.kind == "HeliFlying":
-            return life.heli_line("Guide", me, f"Missions/{self.name}/{parking['name']}")
-        return life.navigation("Guide", me)
+            return [life.heli_line("Guide", f"{me}/Guide", target),
+                    life.on_screen("OnScreenTarget", f"{me}/OnScreenTarget", target,
+                                   "HeliCamera")]
+        goal = "CheckPoint" if self.kind == "TruckTransport" else target
+        return [life.navigation("Guide", f"{me}/Guide", goal),
+                life.on_screen("OnScreenTarget", f"{me}/OnScreenTarget", goal, "KestroCamera")]
 
 
 def car_parking(holder, pos, heading, size):
