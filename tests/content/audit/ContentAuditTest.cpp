@@ -28,6 +28,7 @@
 #include "engine/script/TypeInfo.h"
 #include "game/autopilot/DemoRun.h"
 #include "game/session/GameManager.h"
+#include "services/journal/Journal.h"
 
 namespace quill::test {
 namespace {
@@ -331,6 +332,45 @@ TEST_F(AutopilotAudit, PlayingTheChallengesMeetsNoMissingContent) {
         EXPECT_EQ(status, kExitOk);
         for (const std::string& line : missing) ADD_FAILURE() << "missing content: " << line;
     }
+}
+
+// The shipped settings start the attribution service, so the kit's identity event names the
+// device by its id there.
+TEST_F(AutopilotAudit, TheIdsEventCarriesTheAttributionServicesIdOfTheDevice) {
+    char tmpl[] = "/tmp/quill-audit-XXXXXX";
+    const fs::path dir = mkdtemp(tmpl);
+    const fs::path file = dir / "ids.json";
+    std::ofstream(file) << R"({"name": "ids", "start": "garage_scene", "steps": [
+        {"until": {"journal": {"service": "gameanalytics", "call": "design", "eventId": "IDs"}},
+         "timeout": 5}]})";
+    RunOptions o;
+    o.headless = true;
+    o.quiet = true;
+    o.scenario = file.string();
+    ASSERT_EQ(Runner(o).Run(), kExitOk);
+    const auto started = Journal::Find({{"service", "adjust"}, {"call", "initialize"}});
+    ASSERT_TRUE(started.has_value()) << "the attribution service was not started";
+    EXPECT_EQ((*started)["appToken"], "***") << "the app token is journaled masked";
+    const auto ids = Journal::Find({{"service", "gameanalytics"}, {"call", "design"},
+                                    {"eventId", "IDs"}});
+    ASSERT_TRUE(ids.has_value());
+    const std::string adid = (*ids)["customFields"].value("AdjustID", "");
+    EXPECT_TRUE(std::regex_match(adid, std::regex("[0-9a-f]{32}"))) << "AdjustID \"" << adid << "\"";
+    fs::remove_all(dir);
+}
+
+// Start-up switches the logger off first: the first object of the first scene is the starter.
+TEST_F(ContentAudit, TheFirstSceneBeginsWithTheStarter) {
+    SceneManager::Init();
+    ASSERT_FALSE(SceneManager::buildList().empty());
+    const json boot = ContentLoader::ParseFile(ContentLoader::ContentRoot() / "scenes" /
+                                               (SceneManager::buildList().front() + ".json"));
+    ASSERT_FALSE(boot["objects"].empty());
+    const json& first = boot["objects"][0];
+    bool starter = false;
+    for (const json& c : first.value("components", json::array()))
+        starter = starter || c.value("type", "") == "Starter";
+    EXPECT_TRUE(starter) << "the first object is " << first.value("name", "");
 }
 
 }  // namespace
