@@ -333,9 +333,10 @@ def guidance():
                     {"target": "LargeMap", "component": "LargeMap",
                      "method": "ShowMapButton"},
                     {"service": "NAudioManager", "method": "PlayGenaralAudio"}]}}]},
+            # The map camera's picture shows through; the clear image takes the taps.
             {"name": "Map", "active": False, "components": [
                 rect([0, 0], [1, 1], [0, 0], [0, 0]),
-                {"type": "Image", "fields": {"color": [0.12, 0.16, 0.2, 0.95]}}]},
+                {"type": "Image", "fields": {"color": [0.12, 0.16, 0.2, 0.05]}}]},
             {"name": "CloseMapButton", "active": False, "components": [
                 rect([1, 1], [1, 1], [90, 90], [-70, -70]),
                 {"type": "Image", "fields": {"color": [0.9, 0.25, 0.2, 1]}},
