@@ -19,6 +19,10 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 RES = os.path.join(ROOT, "content", "resources")
 
 
+# The sea's surface lies at -0.6 (world.py); a vehicle whose origin is below this is under it.
+UNDERWATER_LEVEL = -1
+
+
 def box(name, size, center, mat="Metal", components=None):
     return {"name": name, "position": center, "scale": size,
             "components": [{"type": "MeshFilter", "fields": {"mesh": "Cube"}},
@@ -78,6 +82,8 @@ def truck(n, mass, torque, maxspeed, brake, hb, colour):
                 "antiRollRearHorizontal": 20000, "COM": f"{name}/COM"}},
             # Pedestrian and traffic hits wear down the mission's vehicle health.
             {"type": "CollisionController"},
+            # Sunk below the sea's surface, the view turns to the under-water look.
+            {"type": "UnderWater", "fields": {"underwaterLevel": UNDERWATER_LEVEL}},
             # Checkpoint guidance along the mission's paths, with its pass sound.
             {"type": "AudioSource", "fields": {"clip": "checkpoint", "playOnAwake": False}},
             {"type": "MissionPathFollower", "fields": {"checkPointAudioSource": name}},

@@ -88,7 +88,9 @@ def drivable(mode, i, m, name):
                 "antiRollFrontHorizontal": 0.8 * m["mass"], "antiRollRearHorizontal": 0.8 * m["mass"],
                 "COM": f"{name}/COM", "registerAsPlayer": True}},
             # Pedestrian and traffic hits wear down the mission's vehicle health.
-            {"type": "CollisionController"}],
+            {"type": "CollisionController"},
+            # Sunk below the sea's surface, the view turns to the under-water look.
+            {"type": "UnderWater", "fields": {"underwaterLevel": -1}}],
         "children": car_body(m, f"{mode}Paint{i}") + [
             # Over the roof, pointing at the parking point.
             dict(life.arrow(), position=[0, r + h + 1.2, 0]),
