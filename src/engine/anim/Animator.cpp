@@ -195,7 +195,7 @@ void Animator::Fire(const AnimatorController::State& s,
     Event call;
     for (const auto& c : gameObject()->components()) {
         if (!c->alive() || !c->type() || !c->type()->FindMethod(e.method)) continue;
-        call.calls.push_back({c->GetInstanceID(), e.method, e.hasArg, e.arg, {}});
+        call.calls.push_back({c->GetInstanceID(), e.method, e.hasArg, e.arg});
     }
     if (call.calls.empty()) {
         Debug::LogError("Animation event '" + e.method + "' of state '" + s.name + "' (" +

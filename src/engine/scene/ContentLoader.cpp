@@ -397,8 +397,7 @@ private:
         if (!t) Fail(p, "unknown component type \"" + typeName + "\"");
         const MethodInfo* m = t->FindMethod(method);
         if (!m) Fail(p, typeName + " has no method \"" + method + "\"");
-        if (m->params.size() > 1)
-            Fail(p, "method \"" + method + "\" takes more than one argument");
+        if (m->params.size() > 1) Fail(p, "method \"" + method + "\" takes more than one argument");
         std::vector<Value> parts{Value::String(typeName), Value::String(method)};
         if (c.contains("arg")) {
             if (m->params.empty()) Fail(p, "method \"" + method + "\" takes no argument");

@@ -90,8 +90,8 @@ void ValueTraits<Event>::From(const Value& v, Event& out, const std::string& f) 
     if (v.kind != Value::Kind::List) ThrowValueMismatch(f, "event", v);
     std::vector<PersistentCall> calls;
     for (const Value& c : v.list) {
-        const bool byType = c.kind == Value::Kind::List && !c.list.empty() &&
-                            c.list[0].kind == Value::Kind::String;
+        const bool byType =
+            c.kind == Value::Kind::List && !c.list.empty() && c.list[0].kind == Value::Kind::String;
         if (c.kind != Value::Kind::List || c.list.size() < 2 ||
             (c.list[0].kind != Value::Kind::Object && !byType) ||
             c.list[1].kind != Value::Kind::String)

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/script/Value.h"
@@ -12,6 +13,10 @@ class Component;
 // One call stored in content: a method, found by name in the target's method table, with an
 // optional fixed argument. This is how a button is wired to `Buttons("Next")`.
 struct PersistentCall {
+    PersistentCall() = default;
+    PersistentCall(uint64_t target, std::string method, bool hasArg = false, Value arg = {})
+        : target(target), method(std::move(method)), hasArg(hasArg), arg(std::move(arg)) {}
+
     uint64_t target = 0;  // component instance id
     std::string method;
     bool hasArg = false;

@@ -126,7 +126,8 @@ void VornixManager::ReportIdsAndFetch() {
     ids["MaxID"] = Application::deviceUniqueIdentifier();
     VornixAnalytics::NewDesignEvent("IDs", ids, 0.0f);
     InitializeSocial();
-    if (!_instance) throw std::runtime_error("VornixManager: no instance to fetch the remote values");
+    if (!_instance)
+        throw std::runtime_error("VornixManager: no instance to fetch the remote values");
     _instance->loadRemoteVar();
 }
 

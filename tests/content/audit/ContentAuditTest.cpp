@@ -157,8 +157,9 @@ TEST_F(ContentAudit, EveryComponentTypeIsPlacedOrListedWithItsReason) {
             if (const TypeInfo* pt = TypeRegistry::Find(p); pt && pt->IsA(*t)) isPlaced = true;
         const bool listed = unplaced.reasons.count(name) > 0;
         if (!isPlaced && !listed)
-            ADD_FAILURE() << name << " is placed in no shipped scene or template; place it or "
-                                     "give the reason in content/UNPLACED.md";
+            ADD_FAILURE() << name
+                          << " is placed in no shipped scene or template; place it or "
+                             "give the reason in content/UNPLACED.md";
         if (isPlaced && listed)
             ADD_FAILURE() << name << " is placed in the content but UNPLACED.md still lists it";
     }
@@ -316,8 +317,8 @@ TEST_F(AutopilotAudit, PlayingEveryKindOfMissionMeetsNoMissingContent) {
 
 // The challenge levels, played by the autopilot from their scenarios.
 TEST_F(AutopilotAudit, PlayingTheChallengesMeetsNoMissingContent) {
-    for (const char* name : {"challenge-autopilot-0-1", "challenge-autopilot-2-3",
-                             "challenge-autopilot-4"}) {
+    for (const char* name :
+         {"challenge-autopilot-0-1", "challenge-autopilot-2-3", "challenge-autopilot-4"}) {
         SCOPED_TRACE(name);
         GameManager::Instance() = GameManager();
         int status = -1;
@@ -325,8 +326,8 @@ TEST_F(AutopilotAudit, PlayingTheChallengesMeetsNoMissingContent) {
             RunOptions o;
             o.headless = true;
             o.quiet = true;
-            o.scenario = (fs::path(QUILL_TEST_DIR) / "scenarios" / (std::string(name) + ".json"))
-                             .string();
+            o.scenario =
+                (fs::path(QUILL_TEST_DIR) / "scenarios" / (std::string(name) + ".json")).string();
             status = Runner(o).Run();
         });
         EXPECT_EQ(status, kExitOk);
@@ -351,11 +352,12 @@ TEST_F(AutopilotAudit, TheIdsEventCarriesTheAttributionServicesIdOfTheDevice) {
     const auto started = Journal::Find({{"service", "adjust"}, {"call", "initialize"}});
     ASSERT_TRUE(started.has_value()) << "the attribution service was not started";
     EXPECT_EQ((*started)["appToken"], "***") << "the app token is journaled masked";
-    const auto ids = Journal::Find({{"service", "gameanalytics"}, {"call", "design"},
-                                    {"eventId", "IDs"}});
+    const auto ids =
+        Journal::Find({{"service", "gameanalytics"}, {"call", "design"}, {"eventId", "IDs"}});
     ASSERT_TRUE(ids.has_value());
     const std::string adid = (*ids)["customFields"].value("AdjustID", "");
-    EXPECT_TRUE(std::regex_match(adid, std::regex("[0-9a-f]{32}"))) << "AdjustID \"" << adid << "\"";
+    EXPECT_TRUE(std::regex_match(adid, std::regex("[0-9a-f]{32}")))
+        << "AdjustID \"" << adid << "\"";
     fs::remove_all(dir);
 }
 

@@ -63,9 +63,9 @@ TEST_F(ServiceCall, WithoutTheServiceWarnsAndDoesNothing) {
 
 TEST_F(ServiceCall, AnActiveServiceIsPreferredToAnInactiveOne) {
     TempContent content;
-    content.Write("scenes/Menu.json", std::string(kMenu).insert(
-                                          std::string(R"({"objects": [)").size(),
-                                          R"({"name": "Off", "active": false,
+    content.Write("scenes/Menu.json",
+                  std::string(kMenu).insert(std::string(R"({"objects": [)").size(),
+                                            R"({"name": "Off", "active": false,
          "components": [{"type": "Probe"}]}, {"name": "On", "components": [{"type": "Probe"}]},)"));
     SceneManager::LoadSceneNow("Menu");
     ASSERT_NE(BackButton(), nullptr);
@@ -86,8 +86,7 @@ void PrintTo(const BadCall& c, std::ostream* os) {
 
 const BadCall kBadCalls[] = {
     {"UnknownType", R"({"service": "Nope", "method": "Ping"})", "unknown component type \"Nope\""},
-    {"UnknownMethod", R"({"service": "Probe", "method": "Pong"})",
-     "Probe has no method \"Pong\""},
+    {"UnknownMethod", R"({"service": "Probe", "method": "Pong"})", "Probe has no method \"Pong\""},
     {"ArgumentForNone", R"({"service": "Probe", "method": "Ping", "arg": 1})",
      "method \"Ping\" takes no argument"},
     {"TargetToo", R"({"service": "Probe", "target": "Canvas", "method": "Ping"})",
@@ -99,10 +98,11 @@ class BadServiceCalls : public ::testing::TestWithParam<BadCall> {};
 TEST_P(BadServiceCalls, AreContentErrorsNamingTheField) {
     World::Get().Reset();
     TempContent content;
-    content.Write("scenes/Bad.json",
-                  std::string(R"({"objects": [{"name": "B", "components": [{"type": "RectTransform"},
+    content.Write(
+        "scenes/Bad.json",
+        std::string(R"({"objects": [{"name": "B", "components": [{"type": "RectTransform"},
         {"type": "Button", "fields": {"onClick": [)") +
-                      GetParam().call + "]}}]}]}");
+            GetParam().call + "]}}]}]}");
     try {
         SceneManager::LoadSceneNow("Bad");
         FAIL() << "loaded a broken call";
