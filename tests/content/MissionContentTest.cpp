@@ -312,6 +312,14 @@ struct CallCheck {
         ++calls;
         ASSERT_GE(call.list.size(), 2u) << at << " call " << index;
         const std::string& method = call.list[1].s;
+        if (call.list[0].kind == Value::Kind::String) {  // a service, found when the call runs
+            const TypeInfo* service = TypeRegistry::Find(call.list[0].s);
+            ASSERT_NE(service, nullptr) << at << " call " << index << ": no service type";
+            EXPECT_NE(service->FindMethod(method), nullptr)
+                << at << " call " << index << ": " << service->name << " has no \"" << method
+                << "\"";
+            return;
+        }
         auto* target = dynamic_cast<Component*>(Object::FindById(call.list[0].id));
         ASSERT_NE(target, nullptr)
             << at << " call " << index << " (" << method << "): its target is gone";

@@ -232,9 +232,19 @@ def challenge(index, spec, kestro_camera, controls, parking_progress):
         "anim": path + "/CM vcam1",
         "animatorSpeed": ANIMATOR_SPEED,
     }
+    # Coins on the way from the car to the bay, laid out a second after the challenge starts.
+    coin_places = [_place(f"Coin{k}", [round(spawn[0] + (bay[0] - spawn[0]) * f, 2), 1.0,
+                                       round(spawn[2] + (bay[2] - spawn[2]) * f, 2)])
+                   for k, f in enumerate((0.3, 0.5, 0.7))]
+    coins = {"name": "Coins", "components": [{"type": "CoinsPath", "fields": {
+        "coin": {"template": "Challenges/Coin"},
+        "coinSpawnPoints": [f"{path}/Coins/{p['name']}" for p in coin_places],
+        "nChallenge": path}}], "children": coin_places}
+    # A helicopter left from the story has no place in a challenge.
     return {"name": f"Challenge{index}", "active": False,
-            "components": [{"type": "NChallengeControl", "fields": fields}],
-            "children": places + prop_places + [parking, vcam, brain]}
+            "components": [{"type": "NChallengeControl", "fields": fields},
+                           {"type": "NDestroyMe", "fields": {"gameTag": "Heli"}}],
+            "children": places + prop_places + [parking, vcam, brain, coins]}
 
 
 def holder_paths():
@@ -275,6 +285,14 @@ def resources():
                        {"name": "Done", "clip": "challenge_intro_done", "length": 1,
                         "loop": True}],
             "transitions": [{"from": "Intro", "to": "Done", "exitTime": 1}]},
+        "resources/Challenges/Coin.json": {"objects": [{"name": "Coin", "components": [
+            {"type": "SphereCollider", "fields": {"radius": 1.0, "isTrigger": True}},
+            {"type": "MCoin"},
+            {"type": "ObjectRotation", "fields": {"speed": 180, "y": True}}], "children": [
+            {"name": "Mesh", "rotation": [0, 0, 90], "scale": [1.0, 0.12, 1.0],
+             "components": [{"type": "MeshFilter", "fields": {"mesh": "Cylinder"}},
+                            {"type": "MeshRenderer", "fields": {"materials": ["ChallengeCoin"]}}]}]}]},
+        "resources/Materials/ChallengeCoin.json": {"color": "#f5c518"},
         "resources/Materials/ChallengeBay.json": {"color": [0.95, 0.8, 0.1, 1]},
         "resources/Materials/ChallengeCone.json": {"color": "#e8641e"},
         "resources/Materials/ChallengeBarrier.json": {"color": "#c8c8c0"},

@@ -36,9 +36,22 @@ def text(name, value, pos, size=(560, 60), font=32, color=WHITE):
                                     "color": color}}]}
 
 
+# The app-wide button sounds (NAudioManager, kept from the first scene) by what a button does.
+SOUNDS = {"GoToMenu": "PlayBackButtonAudio", "Cancel": "PlayBackButtonAudio",
+          "Next": "PlayNextButtonAudio", "Resume": "PlayDialogClosingAudio",
+          "Ok": "PlayDialogClosingAudio", "Settings": "PlayDialogOpeningAudio",
+          "Open": "PlayDialogOpeningAudio", "Pause": "PlayDialogOpeningAudio",
+          "FreeCash": "PlayDialogOpeningAudio"}
+
+
+def sound(command):
+    return {"service": "NAudioManager", "method": SOUNDS.get(command, "PlayGenaralAudio")}
+
+
 def button(name, label, pos, target, component, command, color=BLUE, size=(220, 70),
            active=True):
-    calls = [{"target": target, "component": component, "method": "Buttons", "arg": command}]
+    calls = [{"target": target, "component": component, "method": "Buttons", "arg": command},
+             sound(command)]
     if command is None:  # a button the dialog only shows or hides
         calls = []
     obj = {"name": name, "layer": UI, "components": [
@@ -108,7 +121,8 @@ def mission_complete():
     # The store review, disabled: the dialog enables it after missions 1, 11 and 21.
     return dialog(me, c, fields, [panel(kids, 1, (700, 520))],
                   extra=[{"type": "CanvasGroup", "fields": {"alpha": 0}},
-                         {"type": "InAppReview", "enabled": False}])
+                         {"type": "InAppReview", "enabled": False},
+                         {"type": "MrecOnEnable"}])
 
 
 def settings(parent):
@@ -140,9 +154,11 @@ def game_paused():
             button("Settings", "SETTINGS", (0, -40), me, c, "Settings", BLUE, (320, 70)),
             button("Restart", "RESTART", (-130, -140), me, c, "Restart", BLUE),
             button("GoToMenu", "MENU", (130, -140), me, c, "GoToMenu", RED)]
+    # The medium rectangle beside the paused game.
     return dialog(me, c, {"backGroundRectTrans": me + "/Panel",
                           "settingsDialog": me + "/SettingsDialog"},
-                  [panel(kids, 0.3), settings(me)], order=600)
+                  [panel(kids, 0.3), settings(me)], extra=[{"type": "MrecOnEnable"}],
+                  order=600)
 
 
 def objective():
@@ -183,6 +199,7 @@ def fuel():
                   "children": kids}
     watch = {"target": coins, "component": "QuillRewardedAd", "method": "ShowRewardedAd"}
     close = {"target": coins, "component": "QuillRewardedAd", "method": "Close"}
+    closing = sound("Ok")
     coin_panel = {"name": "QuillRewardedAdDialog", "layer": UI, "active": False,
                   "components": [rect((0, 0), (520, 300)),
                                  {"type": "Image", "fields": {"color": PANEL}},
@@ -195,7 +212,7 @@ def fuel():
                        "children": [text("Label", "WATCH", (0, 0), (260, 70), 26)]},
                       {"name": "Close", "layer": UI, "components": [
                           rect((0, -110), (200, 60)), {"type": "Image", "fields": {"color": RED}},
-                          {"type": "Button", "fields": {"onClick": [close]}}],
+                          {"type": "Button", "fields": {"onClick": [close, closing]}}],
                        "children": [text("Label", "CLOSE", (0, 0), (200, 60), 24)]}]}
     opener = button("FuelButton", "FUEL", (560, 200), p, c, "Open", GOLD, (140, 70))
     return {"name": me, "layer": UI, "components": [
@@ -257,19 +274,23 @@ def controller_fields():
 
 def objects():
     """The gameplay scene's dialogs, under one "Dialogs" root."""
-    names = ["MissionCompleteDialog", "TimeOverDialog", "MissionFailedDialog", "RepairDialog",
-             "DrownedDialog", "FuelDialog", "GamePausedDialog", "ObjectiveDialog"]
+    names = ["MissionCompleteDialog", "TimeOverDialog", "RepairDialog", "DrownedDialog",
+             "FuelDialog", "GamePausedDialog"]
     children = [{"name": n, "template": "Dialogs/" + n} for n in names]
     children.append(pause_button_in("Dialogs"))
-    children.append({"name": "RewardedVideoCoin", "template": "Dialogs/RewardedVideoCoin"})
-    return [{"name": "Dialogs", "children": children}]
+    # The bottom banner while a mission is played.
+    return [{"name": "Dialogs", "components": [{"type": "BannerOnEnable"}],
+             "children": children}]
 
 
 def sample_scene_objects():
     """What "SampleScene" (the older trailer controller's scene, written by sample_scene.py)
-    may hold of the dialogs: template lines for the failed and the complete dialog."""
+    may hold of the dialogs: template lines for the failed, the complete, the pause and the
+    objective dialog."""
     return [{"name": "MissionFailedDialog", "template": "Dialogs/MissionFailedDialog"},
-            {"name": "MissionCompleteDialog", "template": "Dialogs/MissionCompleteDialog"}]
+            {"name": "MissionCompleteDialog", "template": "Dialogs/MissionCompleteDialog"},
+            {"name": "GamePausedDialog", "template": "Dialogs/GamePausedDialog"},
+            {"name": "ObjectiveDialog", "template": "Dialogs/ObjectiveDialog"}]
 
 
 def write_templates():

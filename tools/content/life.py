@@ -24,7 +24,9 @@ WALK_SPEED = 1.3
 FREEZE_Y_AND_ROTATION = 4 | 16 | 32 | 64  # Rigidbody constraint bits
 
 # The gameplay rig's objects (rig.py) the map screen switches.
-RIG = {"kestroCam": "KestroCamera", "heliCam": "HeliCamera", "kestroControls": "KestroControls"}
+# The map hides the parent of both control panels, so closing it brings back whichever panel the
+# mission had on.
+RIG = {"kestroCam": "KestroCamera", "heliCam": "HeliCamera", "controls": "Controls"}
 
 # City blocks (column, row) with walkers; lots are left to the missions.
 WALK_BLOCKS = [(0, 0), (0, 1), (1, 2), (1, 3), (2, 1), (2, 2), (3, 0), (3, 2)]
@@ -263,26 +265,48 @@ def passengers():
     return {"name": "Passengers", "children": kids}
 
 
-def guidance():
-    # The arrow and the guide line wait inactive for their place and path: the arrow belongs
-    # over the player's vehicle, the line needs the mission's path points.
-    arrow = {"name": "CarArrow", "active": False, "position": [0, 3, 0], "components": [
-        {"type": "CarArrow", "fields": {"pos": [0, 3, 4]}}],
+def arrow(name="CarArrow"):
+    """The arrow over a drivable car, pointing at the car parking point (vehicles.py puts it on
+    the cars)."""
+    return {"name": name, "position": [0, 3, 0], "components": [
+        {"type": "CarArrow", "fields": {"pos": [0, 3, 0]}}],
         "children": [mesh("Shaft", [0, 0, 0.4], [0.25, 0.25, 1.6], "PeopleArrow"),
                      mesh("Head", [0, 0, 1.3], [0.7, 0.25, 0.5], "PeopleArrow",
                           rotation=[0, 45, 0])]}
-    navigation = {"name": "Navigation", "active": False, "components": [
+
+
+def navigation(name, path, target):
+    """The guide line from the player's vehicle to `target`, the checkpoint marker or the
+    parking target (missions.py puts one in each driving mission's holder, so it picks up that
+    mission's vehicle)."""
+    return {"name": name, "components": [
         {"type": "LineRenderer", "fields": {"startWidth": 0.6, "endWidth": 0.6,
                                             "startColor": [0.1, 0.85, 0.3, 0.9],
                                             "endColor": [0.1, 0.85, 0.3, 0.3],
                                             "materials": ["PeopleGuide"]}},
-        {"type": "Navigation", "fields": {"lineRenderer": "Navigation"}}]}
-    on_screen = {"name": "OnScreenTarget", "active": False, "components": [
+        {"type": "Navigation", "fields": {"lineRenderer": path, "pathPoints": [target]}}]}
+
+
+def heli_line(name, path, target):
+    """The line from the helicopter to its pad, gone for good once within 50 units."""
+    return {"name": name, "components": [
+        {"type": "LineRenderer", "fields": {"startWidth": 0.8, "endWidth": 0.8,
+                                            "startColor": [1, 0.82, 0.23, 0.9],
+                                            "endColor": [1, 0.82, 0.23, 0.3],
+                                            "materials": ["PeopleArrow"]}},
+        {"type": "HeliLineRenderer", "fields": {"lr": path, "target": target}}]}
+
+
+def on_screen(name, path, target, cam):
+    """The screen-edge marker of the mission's target, seen through `cam` (missions.py puts one
+    in each mission's holder)."""
+    return {"name": name, "components": [
         {"type": "RectTransform"},
         {"type": "Canvas", "fields": {"sortingOrder": 2, "referenceResolution": [1280, 720]}},
         {"type": "OnScreenTarget", "fields": {
-            "onScreenIndicator": "OnScreenTarget/Indicator",
-            "distanceText": "OnScreenTarget/Indicator/Distance"}}],
+            "target": target, "cam": cam,
+            "onScreenIndicator": path + "/Indicator",
+            "distanceText": path + "/Indicator/Distance"}}],
         "children": [{"name": "Indicator", "components": [
             rect([0, 0], [0, 0], [64, 64], [640, 360]),
             {"type": "Image", "fields": {"color": [1, 0.82, 0.23, 0.9], "raycastTarget": False}}],
@@ -290,6 +314,9 @@ def guidance():
                 rect([0.5, 0], [0.5, 0], [120, 30], [0, -24]),
                 {"type": "Text", "fields": {"text": "", "fontSize": 20,
                                             "alignment": "MiddleCenter"}}]}]}]}
+
+
+def guidance():
     large_map = {"name": "LargeMap", "components": [
         {"type": "RectTransform"},
         {"type": "Canvas", "fields": {"sortingOrder": 5, "referenceResolution": [1280, 720]}},
@@ -297,23 +324,33 @@ def guidance():
                                         "closeMapButton": "LargeMap/CloseMapButton",
                                         "mainCamera": RIG["kestroCam"],
                                         "heliCam": RIG["heliCam"],
-                                        "mapParts": RIG["kestroControls"]}}],
+                                        "mapParts": RIG["controls"]}}],
         "children": [
             {"name": "MapButton", "components": [
                 rect([1, 1], [1, 1], [110, 110], [-80, -80]),
                 {"type": "Image", "fields": {"color": [1, 1, 1, 0.8]}},
                 {"type": "Button", "fields": {"onClick": [
                     {"target": "LargeMap", "component": "LargeMap",
-                     "method": "ShowMapButton"}]}}]},
+                     "method": "ShowMapButton"},
+                    {"service": "NAudioManager", "method": "PlayGenaralAudio"}]}}]},
+            # The map camera's picture shows through; the clear image takes the taps.
             {"name": "Map", "active": False, "components": [
                 rect([0, 0], [1, 1], [0, 0], [0, 0]),
-                {"type": "Image", "fields": {"color": [0.12, 0.16, 0.2, 0.95]}}]},
+                {"type": "Image", "fields": {"color": [0.12, 0.16, 0.2, 0.05]}}]},
             {"name": "CloseMapButton", "active": False, "components": [
                 rect([1, 1], [1, 1], [90, 90], [-70, -70]),
                 {"type": "Image", "fields": {"color": [0.9, 0.25, 0.2, 1]}},
                 {"type": "Button", "fields": {"onClick": [
                     {"target": "LargeMap", "component": "LargeMap",
-                     "method": "CloseMapButton"}]}}]}]}
+                     "method": "CloseMapButton"},
+                    {"service": "NAudioManager", "method": "PlayBackButtonAudio"}]}}]}]}
+    # The whole city from above, drawn into the map panel while it is open.
+    map_camera = {"name": "MapCamera", "position": [0, 300, 0], "rotation": [90, 0, 0],
+                  "components": [{"type": "Camera", "fields": {
+                      "orthographic": True, "orthographicSize": world.WORLD_HALF,
+                      "depth": 6, "clearFlags": "SolidColor",
+                      "backgroundColor": [0.12, 0.16, 0.2, 1], "farClipPlane": 600,
+                      "targetRect": "LargeMap/Map"}}]}
     cinematic = {"name": "MissionCompleteCinematic", "active": False, "components": [
         {"type": "MissionCompleteCinimatic",
          "fields": {"cam": "MissionCompleteCinematic/Camera"}}],
@@ -332,7 +369,48 @@ def guidance():
                                       "backgroundColor": [0.25, 0.3, 0.25, 1],
                                       "farClipPlane": 400,
                                       "targetRect": "HUD/MinimapPanel"}}]}
-    return [arrow, navigation, on_screen, large_map, cinematic, minimap]
+    return [large_map, map_camera, cinematic, minimap, double_decker(), harbour_boat()]
+
+
+def double_decker():
+    """The double-decker bus parked by the heliport (tag "DoubleDecker"): the helicopter
+    shifting missions clear it away once their first car is aboard."""
+    return {"name": "DoubleDecker", "tag": "DoubleDecker",
+            "position": world.lot_point("Heliport", 0.08, 0.5), "rotation": [0, 0, 0],
+            "components": [{"type": "BoxCollider", "fields": {"size": [2.5, 4.2, 10],
+                                                              "center": [0, 2.1, 0]}},
+                           {"type": "DoubleDecker"}],
+            "children": [mesh("Lower", [0, 1.1, 0], [2.5, 1.9, 10], "PeopleShirtFemale"),
+                         mesh("Upper", [0, 3.1, 0], [2.5, 1.9, 10], "PeopleShirtFemale"),
+                         mesh("Windows", [0, 3.3, 0], [2.55, 0.7, 9.4], "PeopleTrousers")]}
+
+
+def harbour_boat():
+    """A boat that sails the harbour along a small waypoint graph (Graph, Node), from the west
+    pier to the east one by the shortest way, at its own speed per frame (Follower)."""
+    sea_z = world.SHORE_Z + 40
+    pts = {"WestPier": (-300, sea_z), "Mid1": (-120, sea_z + 30), "Mid2": (80, sea_z + 20),
+           "Far": (0, sea_z + 50), "EastPier": (300, sea_z)}
+    links = [("WestPier", "Mid1"), ("Mid1", "Mid2"), ("Mid2", "EastPier"), ("Mid1", "Far"),
+             ("Far", "EastPier")]
+    conn = {k: [] for k in pts}
+    for a, b in links:
+        conn[a].append(b)
+        conn[b].append(a)
+    nodes = [{"name": n, "position": [x, -0.6, z],
+              "components": [{"type": "Node", "fields": {
+                  "m_Connections": [f"Harbour/Graph/{c}" for c in conn[n]]}}]}
+             for n, (x, z) in pts.items()]
+    boat = {"name": "Boat", "position": [-300, -0.6, sea_z],
+            "components": [{"type": "Follower", "fields": {
+                "m_Graph": "Harbour/Graph", "m_Start": "Harbour/Graph/WestPier",
+                "m_End": "Harbour/Graph/EastPier", "m_Speed": 0.05}}],
+            "children": [mesh("Hull", [0, 0.5, 0], [3, 1.2, 9], "PeopleShirtMale"),
+                         mesh("Cabin", [0, 1.6, -1], [2.2, 1.2, 3], "PeopleSkin")]}
+    return {"name": "Harbour", "children": [
+        {"name": "Graph", "components": [{"type": "Graph", "fields": {
+            "m_Nodes": [f"Harbour/Graph/{n}" for n in pts]}}], "children": nodes},
+        boat]}
 
 
 def objects():

@@ -9,6 +9,7 @@ checkpoint paths as children 0 and 1, then its spawn and parking points.
 
 import math
 
+import life
 import world
 
 MODES = ["Sports", "Limo", "Bike", "Dog"]
@@ -130,7 +131,23 @@ class Holder:
         return {"name": self.name, "active": False,
                 "components": [{"type": "NMissionController", "fields": self.fields}],
                 "children": [path("Path1", self.path1), path("Path2", self.path2),
-                             {"name": "Points", "children": self.points}, parking]}
+                             {"name": "Points", "children": self.points}, parking]
+                + self.guides(parking)}
+
+    def guides(self, parking):
+        """The mission's own guidance, started when the holder becomes active: a line from the
+        helicopter to its pad, or from the driven vehicle to where it goes next (the checkpoint
+        marker while a truck is routed, else the parking target), and the screen-edge marker
+        of that place."""
+        me = f"Missions/{self.name}"
+        target = f"{me}/{parking['name']}"
+        if self.kind == "HeliFlying":
+            return [life.heli_line("Guide", f"{me}/Guide", target),
+                    life.on_screen("OnScreenTarget", f"{me}/OnScreenTarget", target,
+                                   "HeliCamera")]
+        goal = "CheckPoint" if self.kind == "TruckTransport" else target
+        return [life.navigation("Guide", f"{me}/Guide", goal),
+                life.on_screen("OnScreenTarget", f"{me}/OnScreenTarget", goal, "KestroCamera")]
 
 
 def car_parking(holder, pos, heading, size):

@@ -62,6 +62,50 @@ def hud():
             ]}
 
 
+# The driving and flying controls under one parent: the large map hides and shows the parent,
+# and each panel keeps the state the mission gave it.
+CONTROLS = "Controls"
+
+
+def controls():
+    return {"name": CONTROLS, "children": [
+        {"name": "KestroControls", "template": "Vehicles/KestroControls"},
+        optional_heli_controls()]}
+
+
+def message_panel():
+    """The objective panel the mission scripts open (MessageDialog): faded in and out by its
+    animator, closed by its button; it takes no taps while hidden."""
+    me = "MessagePanel/Panel"
+    label = lambda name, pos, size, font, color: ui(  # noqa: E731
+        name, rect((0.5, 0.5), (0.5, 0.5), pos, size),
+        [{"type": "Text", "fields": {"text": "", "fontSize": font, "alignment": "MiddleCenter",
+                                     "color": color}}])
+    close = ui("Close", rect((0.5, 0.5), (0.5, 0.5), (320, 70), (50, 50)),
+               [{"type": "Image", "fields": {"color": [0.2, 0.45, 0.8, 1]}},
+                {"type": "Button", "fields": {"onClick": [
+                    {"target": me, "component": "MessageDialog", "method": "ClosePanel"},
+                    {"service": "NAudioManager", "method": "PlayDialogClosingAudio"}]}}],
+               [ui("Label", rect((0.5, 0.5), (0.5, 0.5), (0, 0), (50, 50)),
+                   [{"type": "Text", "fields": {"text": "X", "fontSize": 24,
+                                                "alignment": "MiddleCenter"}}])])
+    panel = ui("Panel", rect((0.5, 1), (0.5, 1), (0, -190), (700, 200)),
+               [{"type": "Image", "fields": {"color": [0.05, 0.05, 0.05, 0.85]}},
+                {"type": "CanvasGroup", "fields": {"alpha": 0, "blocksRaycasts": False}},
+                {"type": "Animator", "fields": {"controller": "UI/MessagePanel"}},
+                {"type": "MessageDialog", "fields": {
+                    "anim": me, "messangePanel": me, "headerText": me + "/Header",
+                    "messageText": me + "/Message"}},
+                {"type": "FadeCanvasGroup", "fields": {"cg": me, "alphaFadeSeconds": 0.01}}],
+               [label("Header", (0, 60), (660, 50), 32, [1, 0.85, 0.1, 1]),
+                label("Message", (0, -10), (660, 90), 24, [1, 1, 1, 1]), close])
+    return {"name": "MessagePanel", "layer": 5,
+            "components": [{"type": "RectTransform"},
+                           {"type": "Canvas", "fields": {"sortingOrder": 3,
+                                                         "referenceResolution": [1280, 720]}}],
+            "children": [panel]}
+
+
 def placeholder(name):
     return {"name": name, "active": False}
 
@@ -78,8 +122,8 @@ def objects(mission_paths):
         "mssionCompleteCinimatic": life.cinematic_path() if life else "MissionCompleteCinematic",
         "kestroCam": "KestroCamera",
         "heliCam": "HeliCamera",
-        "kestroControls": "KestroControls",
-        "heliControls": "HeliControls",
+        "kestroControls": CONTROLS + "/KestroControls",
+        "heliControls": CONTROLS + "/HeliControls",
         "trafficSpawner": "TrafficSpawner",
         "dataHolder": "DataHolder",
         "mission_time_text": "HUD/Timer",
@@ -104,13 +148,14 @@ def objects(mission_paths):
          "components": [{"type": "NGameController", "fields": fields}],
          "children": [
              {"name": "Beep", "components": [{"type": "AudioSource",
-                                              "fields": {"clip": "beep", "loop": True}}]},
+                                              "fields": {"clip": "beep", "loop": True,
+                                                         "playOnAwake": False}}]},
              {"name": "Voices", "components": [{"type": "AudioSource", "fields": {}}]}]},
         {"name": "KestroCamera", "template": "Vehicles/KestroCamera", "position": [0, 8, -20]},
         {"name": "HeliCamera", "active": False, "position": [0, 20, -20],
          "components": [{"type": "Camera", "fields": {"farClipPlane": 1500}},
                         {"type": "DroneCamera", "fields": {}}]},
-        {"name": "KestroControls", "template": "Vehicles/KestroControls"},
+        controls(),
         {"name": "TrafficSpawner", "active": False,
          "components": [{"type": "TrafficSpawner",
                          "fields": {"carTemplates": [{"template": f"Traffic/TrafficCar{i}"}
@@ -129,15 +174,15 @@ def objects(mission_paths):
                                       {"type": "MeshRenderer",
                                        "fields": {"materials": ["CheckPointBeacon"]}}]}]},
         hud(),
+        message_panel(),
     ]
-    out.append(optional_heli_controls())
     if dialogs:
         out += dialogs.objects()
     else:
         out.append({"name": "Dialogs", "children": [placeholder(p.split("/")[-1])
                                                     for p in dialog_paths.values()]})
     if challenges:
-        out += challenges.objects()
+        out += challenges.objects(controls=CONTROLS + "/KestroControls")
     if life:
         out += life.objects()
     else:

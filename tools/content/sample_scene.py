@@ -173,12 +173,12 @@ def call(target, component, method, arg=None):
     return c
 
 
-def dialog(name, title, buttons):
+def dialog(name, title, buttons, extra=()):
     path = "HUD/" + name
     return {"name": name, "layer": 5, "active": False,
             "components": [rect((0, 0), (640, 300)),
                            {"type": "Image", "fields": {"color": [0.05, 0.08, 0.12, 0.92]}},
-                           {"type": "FadeCanvasGroup"}],
+                           {"type": "FadeCanvasGroup"}, *extra],
             "children": [{"name": "Title", "layer": 5,
                           "components": [rect((0, 80), (600, 60)), text(title, 36)]}]
             + [button(n, p, label, [c(path) for c in calls]) for n, p, label, calls in buttons]}
@@ -186,8 +186,14 @@ def dialog(name, title, buttons):
 
 def sample_dialogs():
     """The dialogs this scene takes from dialogs.py, under the HUD so GameHandler's paths
-    (HUD/<Name>) hold."""
-    return [dict(o) for o in dialogs.sample_scene_objects() if o["name"] == "MissionFailedDialog"]
+    (HUD/<Name>) hold: the failure dialog, the pause dialog (it mutes and freezes the game)
+    and the objective banner, which shows the first mission's goal as the scene starts."""
+    wanted = ("MissionFailedDialog", "GamePausedDialog", "ObjectiveDialog")
+    out = [dict(o) for o in dialogs.sample_scene_objects() if o["name"] in wanted]
+    for o in out:
+        if o["name"] == "ObjectiveDialog":
+            o["active"] = True
+    return out
 
 
 def hud():
@@ -199,9 +205,9 @@ def hud():
                  "components": [rect((0, 320), (200, 50)), text("00:00", 34)]},
                 button("Pause", (560, 320), "PAUSE",
                        [call(HANDLER, "GameHandler", "Buttons", "Pause")], (140, 50)),
-                dialog("PauseDialog", "PAUSED", [("Resume", (0, -60), "RESUME", [close])]),
                 dialog("MissionCompleteDialog", "DELIVERED!",
-                       [("Continue", (0, -60), "CONTINUE", [close])]),
+                       [("Continue", (0, -60), "CONTINUE", [close])],
+                       [{"type": "InterstitialOnEnable", "fields": {"Intersitialstatic": True}}]),
                 # The game's own failure dialog: it freezes play, Restart and GoToMenu reset
                 # the session and leave through the scene manager or the loader.
                 *sample_dialogs(),
@@ -272,7 +278,7 @@ def handler():
             "spwanPoints": [f"SpawnPoints/Spawn{i}" for i in range(n)],
             "audioSource": HANDLER + "/Voices",
             "mission_time_text": "HUD/MissionTime",
-            "pauseDialog": "HUD/PauseDialog",
+            "pauseDialog": "HUD/GamePausedDialog",
             "kestroCam": "KestroCamera",
             "selectedTruck": TRUCK,
             "trafficSpwaner": "TrafficSpawner",

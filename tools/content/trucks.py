@@ -19,6 +19,10 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 RES = os.path.join(ROOT, "content", "resources")
 
 
+# The sea's surface lies at -0.6 (world.py); a vehicle whose origin is below this is under it.
+UNDERWATER_LEVEL = -1
+
+
 def box(name, size, center, mat="Metal", components=None):
     return {"name": name, "position": center, "scale": size,
             "components": [{"type": "MeshFilter", "fields": {"mesh": "Cube"}},
@@ -78,6 +82,8 @@ def truck(n, mass, torque, maxspeed, brake, hb, colour):
                 "antiRollRearHorizontal": 20000, "COM": f"{name}/COM"}},
             # Pedestrian and traffic hits wear down the mission's vehicle health.
             {"type": "CollisionController"},
+            # Sunk below the sea's surface, the view turns to the under-water look.
+            {"type": "UnderWater", "fields": {"underwaterLevel": UNDERWATER_LEVEL}},
             # Checkpoint guidance along the mission's paths, with its pass sound.
             {"type": "AudioSource", "fields": {"clip": "checkpoint", "playOnAwake": False}},
             {"type": "MissionPathFollower", "fields": {"checkPointAudioSource": name}},
@@ -187,7 +193,8 @@ def trailer(path, mass, length, kind, component="TruckTrailer", lifter=False, do
         children.append({"name": "DoubleDeckerLifter", "active": False, "children": [
             box("LiftPlatform", [2.5, 0.15, 3.0], [0, 2.5, rear + 1.5]),
             box("LiftPostL", [0.15, 3.0, 0.15], [-1.3, 1.9, rear + 0.1]),
-            box("LiftPostR", [0.15, 3.0, 0.15], [1.3, 1.9, rear + 0.1])]})
+            box("LiftPostR", [0.15, 3.0, 0.15], [1.3, 1.9, rear + 0.1]),
+            *[lift_cable(name, side, x, rear) for side, x in (("L", -1.3), ("R", 1.3))]]})
         fields["doubleDeckerLifter"] = f"{name}/DoubleDeckerLifter"
     obj = {
         "name": name, "tag": "Trailer",
@@ -209,6 +216,18 @@ def trailer(path, mass, length, kind, component="TruckTrailer", lifter=False, do
         "children": children}
     write(path, obj)
 
+def lift_cable(name, side, x, rear):
+    """A cable from a lift post's top down to the platform, redrawn as the trailer moves."""
+    me = f"{name}/DoubleDeckerLifter/Cable{side}"
+    return {"name": f"Cable{side}", "position": [x, 3.4, rear + 0.1], "components": [
+        {"type": "LineRenderer", "fields": {"startWidth": 0.05, "endWidth": 0.05,
+                                            "startColor": [0.2, 0.2, 0.2, 1],
+                                            "endColor": [0.2, 0.2, 0.2, 1],
+                                            "materials": ["Metal"]}},
+        {"type": "RopeRenderer", "fields": {
+            "target": f"{name}/DoubleDeckerLifter/LiftPlatform", "lineRenderer": me}}]}
+
+
 def write(path, obj):
     full = os.path.join(RES, path + ".json")
     os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -226,7 +245,8 @@ def main():
     truck(1, 8000, 15000, 90, 9000, 15000, "TruckPaint1")
     truck(2, 8800, 17000, 95, 10000, 16000, "TruckPaint2")
     truck(3, 9600, 19000, 100, 11000, 17000, "TruckPaint3")
-    trailer("KestroAssets/CarCarrierTrailer", 7000, 18.0, "carrier", lifter=True)
+    # The story missions' carrier; Limo mission 11 shows its double-decker lifter.
+    trailer("KestroAssets/CarCarrierTrailer", 7000, 18.0, "carrier", lifter=True, double=True)
     trailer("KestroAssets/DoubleDeckerTrailer", 8000, 18.0, "carrier", lifter=True, double=True)
     trailer("KestroAssets/FlatbedTrailer", 5500, 13.5, "flat")
     # The older trailer missions: cars on a carrier (even missions), steel (odd ones).

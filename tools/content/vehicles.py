@@ -13,6 +13,10 @@
 
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+import life  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 RES = os.path.join(ROOT, "content", "resources")
@@ -84,8 +88,12 @@ def drivable(mode, i, m, name):
                 "antiRollFrontHorizontal": 0.8 * m["mass"], "antiRollRearHorizontal": 0.8 * m["mass"],
                 "COM": f"{name}/COM", "registerAsPlayer": True}},
             # Pedestrian and traffic hits wear down the mission's vehicle health.
-            {"type": "CollisionController"}],
+            {"type": "CollisionController"},
+            # Sunk below the sea's surface, the view turns to the under-water look.
+            {"type": "UnderWater", "fields": {"underwaterLevel": -1}}],
         "children": car_body(m, f"{mode}Paint{i}") + [
+            # Over the roof, pointing at the parking point.
+            dict(life.arrow(), position=[0, r + h + 1.2, 0]),
             {"name": "COM", "position": [0, r * 0.9, 0.05]},
             {"name": "Wheel Colliders", "children": wheels},
             {"name": "Wheel Models", "children": models}]}]}

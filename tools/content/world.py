@@ -85,7 +85,10 @@ def ground_and_sea():
         {"name": "WaterSurface", "position": [0, -0.6, (SHORE_Z + WORLD_HALF) / 2 + 1],
          "scale": [2 * WORLD_HALF, 0.05, WORLD_HALF - SHORE_Z - 2],
          "components": [{"type": "MeshFilter", "fields": {"mesh": "Cube"}},
-                        {"type": "MeshRenderer", "fields": {"materials": ["Water"]}}]},
+                        {"type": "MeshRenderer", "fields": {"materials": ["Water"]}},
+                        # The sea drifts slowly.
+                        {"type": "DomeTextureMovement",
+                         "fields": {"speed": 0.02, "rend": "World/WaterSurface"}}]},
     ]
     # Walls at the land's edges keep vehicles on the map.
     for name, pos, size in [

@@ -338,6 +338,10 @@ private:
             const json& c = j[i];
             Place p = at;
             p.field = at.field + "[" + std::to_string(i) + "]";
+            if (c.is_object() && c.contains("service")) {
+                calls.push_back(ServiceCallValue(c, p));
+                continue;
+            }
             if (!c.is_object() || !c.contains("target") || !c["target"].is_string() ||
                 !c.contains("method") || !c["method"].is_string())
                 Fail(p, "a call needs \"target\" and \"method\"");
@@ -402,6 +406,25 @@ private:
                         " arguments: give them as \"args\"");
         }
         return out;
+    }
+
+    // {"service": "Type", "method": ..., "arg"/"args": ...}: a call to whichever component of
+    // that type is live when it runs (one that outlives scene loads), checked against the type now.
+    Value ServiceCallValue(const json& c, const Place& p) {
+        for (auto& [k, v] : c.items())
+            if (k != "service" && k != "method" && k != "arg" && k != "args")
+                Fail(p, "unknown key \"" + k + "\" in a service call");
+        if (!c["service"].is_string() || !c.contains("method") || !c["method"].is_string())
+            Fail(p, "a service call needs \"service\" and \"method\" texts");
+        const std::string typeName = c["service"];
+        const std::string method = c["method"];
+        const TypeInfo* t = TypeRegistry::Find(typeName);
+        if (!t) Fail(p, "unknown component type \"" + typeName + "\"");
+        const MethodInfo* m = t->FindMethod(method);
+        if (!m) Fail(p, typeName + " has no method \"" + method + "\"");
+        std::vector<Value> parts{Value::String(typeName), Value::String(method)};
+        for (Value& a : CallArgs(c, *m, p)) parts.push_back(std::move(a));
+        return Value::List(std::move(parts));
     }
 
     struct PendingComponent {

@@ -27,7 +27,9 @@ public:
 // rotations, [r,g,b,a] or "#rrggbb" colours, "Root/Child" references to objects or components
 // in the same file, {"template": "path"} templates from resources, lists, and events as
 // [{"target": "Root/Button", "component": "Type", "method": "Buttons", "arg": "Next"}]
-// ("args": [...] for a method of several arguments).
+// ("args": [...] for a method of several arguments). A call
+// {"service": "Type", "method": ...} reaches the first live component of that type when it runs,
+// wherever it is: how a scene's button calls a service kept from an earlier scene.
 class ContentLoader {
 public:
     static std::filesystem::path ContentRoot();

@@ -1,7 +1,10 @@
 #include "engine/script/Event.h"
 
+#include "engine/core/Debug.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/script/TypeInfo.h"
 
 namespace quill {
 
@@ -27,13 +30,41 @@ std::vector<Value> PersistentCall::FixedArgs() const {
     return args;
 }
 
+namespace {
+
+// Active objects first, so a service that is switched off gives way to one that is on.
+Component* FirstOfType(const TypeInfo& type) {
+    Component* inactive = nullptr;
+    for (GameObject* root : World::Get().AllRoots())
+        for (Component* c : root->GetComponentsInChildren<Component>(true)) {
+            if (!c->alive() || !c->type() || !c->type()->IsA(type)) continue;
+            if (c->gameObject()->activeInHierarchy()) return c;
+            if (!inactive) inactive = c;
+        }
+    return inactive;
+}
+
+}  // namespace
+
+Component* Event::Resolve(const PersistentCall& call) {
+    if (call.targetType.empty()) return dynamic_cast<Component*>(Object::FindById(call.target));
+    const TypeInfo* type = TypeRegistry::Find(call.targetType);
+    return type ? FirstOfType(*type) : nullptr;
+}
+
 void Event::Invoke(const Value* dynamicArg) const {
     // Copies: a handler may rewire this event while it runs.
     auto calls_now = calls;
     auto listeners_now = listeners_;
     for (const PersistentCall& call : calls_now) {
-        auto* target = dynamic_cast<Component*>(Object::FindById(call.target));
-        if (!target) continue;  // destroyed targets are skipped, like a missing listener
+        Component* target = Resolve(call);
+        if (!target) {
+            // A scene run without its services (a test, a scene opened on its own) still plays.
+            if (!call.targetType.empty())
+                Debug::LogWarning("no " + call.targetType + " for the call \"" + call.method +
+                                  "\"");
+            continue;  // destroyed targets are skipped, like a missing listener
+        }
         World::Guard(target->typeName() + "." + call.method + " on '" + target->name() + "'", [&] {
             std::vector<Value> args = call.FixedArgs();
             if (!call.hasArg && dynamicArg) {
@@ -50,7 +81,8 @@ void Event::Invoke(const Value* dynamicArg) const {
 Value ValueTraits<Event>::To(const Event& e) {
     std::vector<Value> calls;
     for (const PersistentCall& c : e.calls) {
-        std::vector<Value> parts{Value::ObjectId(c.target), Value::String(c.method)};
+        Value who = c.targetType.empty() ? Value::ObjectId(c.target) : Value::String(c.targetType);
+        std::vector<Value> parts{who, Value::String(c.method)};
         for (Value& a : c.FixedArgs()) parts.push_back(std::move(a));
         calls.push_back(Value::List(std::move(parts)));
     }
@@ -65,11 +97,17 @@ void ValueTraits<Event>::From(const Value& v, Event& out, const std::string& f) 
     if (v.kind != Value::Kind::List) ThrowValueMismatch(f, "event", v);
     std::vector<PersistentCall> calls;
     for (const Value& c : v.list) {
+        const bool byType =
+            c.kind == Value::Kind::List && !c.list.empty() && c.list[0].kind == Value::Kind::String;
         if (c.kind != Value::Kind::List || c.list.size() < 2 ||
-            c.list[0].kind != Value::Kind::Object || c.list[1].kind != Value::Kind::String)
+            (c.list[0].kind != Value::Kind::Object && !byType) ||
+            c.list[1].kind != Value::Kind::String)
             ThrowValueMismatch(f, "persistent call", c);
         PersistentCall pc;
-        pc.target = c.list[0].id;
+        if (byType)
+            pc.targetType = c.list[0].s;
+        else
+            pc.target = c.list[0].id;
         pc.method = c.list[1].s;
         if (c.list.size() > 2) {
             pc.hasArg = true;

@@ -1,11 +1,14 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/script/Value.h"
 
 namespace quill {
+
+class Component;
 
 // One call stored in content: a method, found by name in the target's method table, with
 // optional fixed arguments. This is how a button is wired to `Buttons("Next")`, and an ad's
@@ -22,11 +25,17 @@ struct PersistentCall {
     std::vector<Value> moreArgs;  // the fixed arguments after the first (methods of several)
 
     std::vector<Value> FixedArgs() const;
+    // Set instead of `target` for a call to a service that outlives scene loads: the first
+    // live component of this type name, searched among all objects when the call runs.
+    std::string targetType;
 };
 
 // A UI or animation event: persistent calls from content, then listeners added in code.
 class Event {
 public:
+    // The component a call reaches now, or none (destroyed, or no service of that type).
+    static Component* Resolve(const PersistentCall& call);
+
     std::vector<PersistentCall> calls;
 
     int AddListener(std::function<void()> listener);

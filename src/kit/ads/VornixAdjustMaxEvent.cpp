@@ -2,9 +2,11 @@
 
 #include "engine/core/Debug.h"
 #include "engine/scene/World.h"
+#include "engine/script/TypeInfo.h"
 #include "engine/store/PlayerPrefs.h"
 #include "kit/ads/LaunchDates.h"
 #include "kit/ads/RevenueSubscription.h"
+#include "kit/settings/VornixSettings.h"
 #include "services/Services.h"
 #include "services/mediation/MediationService.h"
 
@@ -40,8 +42,25 @@ void TrackWithNoRevenue(const std::string& token) {
 }  // namespace
 
 void VornixAdjustMaxEvent::Awake() {
+    TakeTokensFromSettings();
     LaunchBookkeeping();
     Subscribe();
+}
+
+void VornixAdjustMaxEvent::TakeTokensFromSettings() {
+    const nlohmann::json& tokens = VornixSettings::Load().adjustEventTokens;
+    const TypeInfo* me = type();
+    for (auto& [field, token] : tokens.items()) {
+        const FieldInfo* f = me ? me->FindField(field) : nullptr;
+        if (!f || f->type.kind != FieldType::Kind::String || !token.is_string()) {
+            Debug::LogError("VornixSettings: adjustEventTokens names \"" + field +
+                            "\", which is no event token of VornixAdjustMaxEvent, or its "
+                            "token is not text");
+            continue;
+        }
+        // A token set in the scene wins over the asset's.
+        if (f->get(this).s.empty()) f->set(this, Value::String(token.get<std::string>()));
+    }
 }
 
 void VornixAdjustMaxEvent::OnDestroy() {

@@ -11,7 +11,8 @@ namespace quill {
 struct MediationAdInfo;
 
 // Forwards every paid ad impression to the attribution service (Adjust) and keeps the launch
-// and retention counters in the store.
+// and retention counters in the store. Its event tokens come from the scene or, where the
+// scene leaves one empty, from the settings asset's `adjustEventTokens`.
 //
 // When created it does the launch bookkeeping ("dateFirstCo", "dateLastCo", "nbSession",
 // "nbRV", "playtime", "sessionLenght", and the day-1/3/5/7 retention events, each sent once
@@ -66,6 +67,8 @@ private:
     };
     static StoredDate ReadDate(const std::string& key);
 
+    // Empty token fields take the settings asset's `adjustEventTokens` of the same name.
+    void TakeTokensFromSettings();
     void LaunchBookkeeping();
     void SendRetention(int days);
     void Subscribe();

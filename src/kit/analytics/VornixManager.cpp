@@ -76,6 +76,7 @@ void VornixManager::Awake() {
 
 void VornixManager::Start() {
     settings = VornixSettings::Load();
+    StartAdjust(settings);
     if (settings.useMax) {
         // Ours first, so consent is settled before the wrapper's own handler runs.
         MediationService::Get();  // made now if it is not yet
@@ -99,14 +100,34 @@ void VornixManager::OnDestroy() {
 
 // ---- start-up ----
 
+void VornixManager::StartAdjust(const VornixSettings& s) {
+    IAdjust& adjust = Services::Adjust();
+    if (s.adjustAppToken.empty() || adjust.IsInitialized()) return;
+    AdjustConfig config;
+    config.appToken = s.adjustAppToken;
+    adjust.Initialize(config);
+}
+
 void VornixManager::FinishTracking() {
     GameAnalyticsHelpers::Initialize();
     VornixApiAnalytics::Initialize();
+    IAdjust& adjust = Services::Adjust();
+    if (adjust.IsInitialized() && adjust.GetAdid().empty()) {
+        // The service names the device a moment after it starts.
+        adjust.GetAdidAsync([](const std::string&) { ReportIdsAndFetch(); });
+        return;
+    }
+    ReportIdsAndFetch();
+}
+
+void VornixManager::ReportIdsAndFetch() {
     nlohmann::json ids = nlohmann::json::object();
     ids["AdjustID"] = Services::Adjust().GetAdid();
     ids["MaxID"] = Application::deviceUniqueIdentifier();
     VornixAnalytics::NewDesignEvent("IDs", ids, 0.0f);
     InitializeSocial();
+    if (!_instance)
+        throw std::runtime_error("VornixManager: no instance to fetch the remote values");
     _instance->loadRemoteVar();
 }
 

@@ -36,7 +36,12 @@ public:
 
     // GameAnalytics, the tracking endpoint, the "IDs" design event, the social service, then
     // the instance's loadRemoteVar. A GameAnalytics start-up error stops it there (thrown on).
+    // While the attribution service has started but not yet named this device, the steps from
+    // the "IDs" event on wait for its ad id, so the event carries it.
     static void FinishTracking();
+    // Starts the attribution service (Adjust) with the asset's app token, once per run; an
+    // asset without a token leaves it unstarted.
+    static void StartAdjust(const VornixSettings& settings);
     // The mediation service has started: settle consent, then initialise the ad units.
     void MaxIniCallback(const MediationSdkConfiguration& sdkConfiguration);
     // The player accepted the consent panel.
@@ -64,6 +69,8 @@ public:
 private:
     static void ShowConsentPanel(VornixManager& manager);
     static void InitializeSocial();
+    // FinishTracking from the "IDs" event on.
+    static void ReportIdsAndFetch();
 
     std::weak_ptr<IMediationService> service_;
     int sdkHandler_ = 0;

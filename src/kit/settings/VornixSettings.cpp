@@ -79,6 +79,8 @@ const std::vector<FieldDef>& Defs() {
         VS_SECRET(publisherApiSecret),
         VS_FIELD(publisherApiSecretFile),
         VS_FIELD(adNetwork),
+        VS_SECRET(adjustAppToken),
+        VS_FIELD(adjustEventTokens),
     };
     return defs;
 }

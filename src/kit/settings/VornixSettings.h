@@ -68,6 +68,11 @@ public:
     std::string publisherApiSecretFile;
     // The simulated ad network's own settings, checked by its loader.
     nlohmann::json adNetwork = nlohmann::json::object();
+    // The attribution service (Adjust): the app token it starts with, and the revenue
+    // forwarder's event tokens by its field names ("AdjustEventInterID", "nbRV1Token", ...),
+    // used where the scene leaves a token empty.
+    std::string adjustAppToken;
+    nlohmann::json adjustEventTokens = nlohmann::json::object();
 
     // Where the values came from, for messages ("content/resources/VornixSettings.json").
     std::string source;

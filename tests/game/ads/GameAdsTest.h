@@ -36,6 +36,9 @@ public:
     void NewDesignEvent(const std::string&, const std::string&) override { ++events; }
 };
 
+// What the ad service can report about a rewarded video being shown.
+enum class RewardedSaid { Reward, Closed, DisplayFailed, LoadFailed };
+
 class GameAdsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -107,6 +110,24 @@ protected:
     }
     void LoadFailed(const std::string& id) {
         service->interstitial.loadFailed.Invoke(id, {204, "No Fill"});
+    }
+    // What the service reports about the rewarded video being shown.
+    void ReportRewarded(RewardedSaid s) {
+        const std::string id = rewardedId();
+        switch (s) {
+            case RewardedSaid::Reward:
+                service->rewarded.rewardReceived.Invoke(id, {"coins", 100}, Info(id));
+                break;
+            case RewardedSaid::Closed:
+                service->rewarded.hidden.Invoke(id, Info(id));
+                break;
+            case RewardedSaid::DisplayFailed:
+                service->rewarded.displayFailed.Invoke(id, {-23, "Display failed"}, Info(id));
+                break;
+            case RewardedSaid::LoadFailed:
+                service->rewarded.loadFailed.Invoke(id, {204, "No Fill"});
+                break;
+        }
     }
     // Banners, side banners and the medium rectangle created and loaded; calls so far cleared.
     void BannersLoaded() {

@@ -7,7 +7,7 @@
 namespace quill::test {
 namespace {
 
-enum class Said { Reward, Closed, DisplayFailed, LoadFailed };
+using Said = RewardedSaid;
 struct RewardCase {
     const char* name;
     bool ready;
@@ -28,23 +28,7 @@ protected:
         balance->text = std::to_string(kStart);
         coinPanel = GameObject::Create("QuillRewardedAdDialog")->AddComponent<QuillRewardedAd>();
     }
-    void Report(Said s) {
-        const std::string id = rewardedId();
-        switch (s) {
-            case Said::Reward:
-                service->rewarded.rewardReceived.Invoke(id, {"coins", 100}, Info(id));
-                break;
-            case Said::Closed:
-                service->rewarded.hidden.Invoke(id, Info(id));
-                break;
-            case Said::DisplayFailed:
-                service->rewarded.displayFailed.Invoke(id, {-23, "Display failed"}, Info(id));
-                break;
-            case Said::LoadFailed:
-                service->rewarded.loadFailed.Invoke(id, {204, "No Fill"});
-                break;
-        }
-    }
+    void Report(Said s) { ReportRewarded(s); }
 
     static constexpr int kStart = 100;
     Text* balance = nullptr;

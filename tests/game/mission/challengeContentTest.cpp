@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "game/mission/CoinsPath.h"
 
 namespace quill::test::challenge {
 namespace {
@@ -136,7 +137,11 @@ TEST_F(ChallengeContent, EveryLevelPlaysFromItsIntroToTheCompleteDialog) {
         if (auto* body = car->GetComponent<Rigidbody>()) body->SetVelocity({0, 0, 0});
         ASSERT_TRUE(RunUntil([&] { return !c->carParkingObj->activeSelf(); }, 4));
         EXPECT_TRUE(game->mssionCompleteCinimatic->activeSelf());
-        EXPECT_EQ(c->dataHolder->transform()->childCount(), int(c->probs.size()) + 1);
+        // The props, the parked look-alike and the coins the car was not driven through.
+        auto* coins = c->gameObject()->GetComponentInChildren<CoinsPath>(true);
+        ASSERT_NE(coins, nullptr);
+        EXPECT_EQ(c->dataHolder->transform()->childCount(),
+                  int(c->probs.size()) + 1 + int(coins->coinSpawnPoints.size()));
         ASSERT_TRUE(RunUntil([&] { return game->missionCompleteDialog->activeSelf(); }, 5.2));
         EXPECT_TRUE(problems.empty()) << problems.front();
     }

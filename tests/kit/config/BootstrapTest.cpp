@@ -201,6 +201,33 @@ TEST_F(Bootstrap, AcceptingThePanelStartsTheAdsAndSettlesTheQuestion) {
     EXPECT_EQ(service_->Count("LoadInterstitial(inter-1)"), 1u);
 }
 
+// With an app token in the asset the bootstrap starts the attribution service, and the "IDs"
+// event (with the social start and the fetch after it) waits for the device's id there.
+TEST_F(Bootstrap, TheAttributionServiceStartsAndTheIdsEventWaitsForItsDeviceId) {
+    nlohmann::json settings = KitTestContent::DefaultSettings();
+    settings["publisherApiSecret"] = kSecret;
+    settings["publisherApiPort"] = server_->port();
+    settings["adjustAppToken"] = "apptoken1234";
+    content_.reset();
+    content_ = std::make_unique<KitTestContent>(settings);
+    server_->Answer(200, "[]");
+    Scene();
+    World::Get().Tick(1.0 / 60);  // Start
+    EXPECT_TRUE(Services::Adjust().IsInitialized());
+    EXPECT_FALSE(ga_->log.Find({{"call", "design"}, {"eventId", "IDs"}}).has_value())
+        << "sent before the service named the device";
+    EXPECT_EQ(Logged("Initialize FaceBook"), 0u);
+    ASSERT_TRUE(TickUntil([&] {
+        return ga_->log.Find({{"call", "design"}, {"eventId", "IDs"}}).has_value();
+    }));
+    const auto ids = ga_->log.Find({{"call", "design"}, {"eventId", "IDs"}});
+    const std::string adid = (*ids)["customFields"]["AdjustID"];
+    EXPECT_FALSE(adid.empty());
+    EXPECT_EQ(adid, Services::Adjust().GetAdid());
+    EXPECT_EQ(Logged("Initialize FaceBook"), 1u) << "the social service starts after the ids";
+    EXPECT_TRUE(UntilFetched()) << AllLogs();
+}
+
 TEST_F(Bootstrap, StartUpReportsTheIdsFetchesAndCopiesTheSwitchesIntoTheGateway) {
     server_->Answer(200, R"([{"type":"CONFIG","name":"pacing","params":{"TimeToShowInter":30,)"
                          R"("StaticInterTest":1,"ShowFirstInter":0,"ShowAdLoadingPanel":1}}])");

@@ -101,7 +101,9 @@ TEST_F(VornixSettingsTest, FieldsKeepTheAssetsDeclarationOrderAndReadByName) {
                                                "publisherApiPort",
                                                "publisherApiSecret",
                                                "publisherApiSecretFile",
-                                               "adNetwork"};
+                                               "adNetwork",
+                                               "adjustAppToken",
+                                               "adjustEventTokens"};
     EXPECT_EQ(VornixSettings::FieldNames(), declared);
 
     // An empty asset gives the defaults: "2.7", empty texts, switches off.
