@@ -3,6 +3,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/mission/CheckpointPass.h"
 #include "game/mission/PathF.h"
 
 namespace quill {
@@ -36,6 +37,9 @@ public:
 
     void Start() override;
     void OnTriggerEnter(Collider* other) override;
+
+private:
+    CheckpointPass pass_;
 };
 
 }  // namespace quill
