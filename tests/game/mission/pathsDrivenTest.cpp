@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -8,8 +11,10 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/ContentLoader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "game/mission/GameHandler.h"
@@ -62,7 +67,18 @@ protected:
         NGameController::Instance = nullptr;
     }
 
-    void Yard() {
+    // The gameplay scene for the mission guidance, the older mode's scene for the graph one.
+    void Yard(Guide guide) {
+        const std::string scene = guide == Guide::Mission ? "GamePlay" : "SampleScene";
+        const auto game = ContentLoader::ContentRoot();
+        const auto dir =
+            std::filesystem::temp_directory_path() / ("paths-driven-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir / "scenes");
+        std::ofstream(dir / "scenes" / (scene + ".json")) << R"({"objects": []})";
+        ContentLoader::SetContentRoot(dir);
+        SceneManager::LoadSceneNow(scene);
+        ContentLoader::SetContentRoot(game);  // the shipped templates from here on
+        std::filesystem::remove_all(dir);
         GameObject* g = GameObject::Create("Ground");
         g->transform()->SetPosition({0, -0.5f, 0});
         g->AddComponent<BoxCollider>()->SetSize({400, 1, 4000});
@@ -84,6 +100,9 @@ protected:
         controller->nMissionController = holder->AddComponent<NMissionController>();
         route = SceneTicks::Child(holder, "ToTrailer")->AddComponent<MissionPath>();
         SceneTicks::Child(holder, "ToDock")->AddComponent<MissionPath>();
+        // Far off until the truck is up to speed: the guidance starts with the truck.
+        for (int i = 0; i < 3; ++i)
+            route->wayPoints.push_back(Place("W" + std::to_string(i), {0, 0, 1e4f}));
     }
     // Full throttle, then a gas pedal that holds `speed`.
     void Hold(float speed) {
@@ -98,10 +117,9 @@ protected:
         for (int i = 0; i < 3; ++i) waypoints.push_back({0, 0, z + 40 + 30.0f * float(i)});
         if (guide == Guide::Mission) {
             for (size_t i = 0; i < waypoints.size(); ++i)
-                route->wayPoints.push_back(Place("W" + std::to_string(i), waypoints[i]));
-            // What its start does in the gameplay scene.
+                route->wayPoints[i]->SetPosition(waypoints[i]);
             auto* follower = truck->GetComponent<MissionPathFollower>();
-            follower->checkPoint = marker;
+            EXPECT_EQ(follower->checkPoint.get(), marker) << "taken at its start";
             follower->FirstPath();
             return;
         }
@@ -145,7 +163,7 @@ protected:
 
 TEST_P(PathsDriven, EachCheckpointCountsOncePerPass) {
     const DriveCase& c = GetParam();
-    Yard();
+    Yard(c.guide);
     truck = Instantiate(Resources::Load(c.truck), {0, 0, 0}, Quaternion::identity());
     ASSERT_TRUE(RunUntil(
         [&] {
@@ -168,7 +186,8 @@ TEST_P(PathsDriven, EachCheckpointCountsOncePerPass) {
     };
     const float end = waypoints.back().z + 20;
     float slowest = 1e9f;
-    while (truck->transform()->position().z < end && Time::time < 200) {
+    const double timeout = Time::time + 60;
+    while (truck->transform()->position().z < end && Time::time < timeout) {
         Hold(c.speed);
         Frames(1);
         note();
