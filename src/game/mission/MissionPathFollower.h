@@ -3,7 +3,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "game/mission/CheckpointPass.h"
+#include "game/mission/StepOnce.h"
 
 namespace quill {
 
@@ -32,7 +32,7 @@ public:
 private:
     void TakePath(int child);
 
-    CheckpointPass pass_;
+    StepOnce pass_;
 };
 
 }  // namespace quill

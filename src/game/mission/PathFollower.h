@@ -3,8 +3,8 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "game/mission/CheckpointPass.h"
 #include "game/mission/PathF.h"
+#include "game/mission/StepOnce.h"
 
 namespace quill {
 
@@ -39,7 +39,7 @@ public:
     void OnTriggerEnter(Collider* other) override;
 
 private:
-    CheckpointPass pass_;
+    StepOnce pass_;
 };
 
 }  // namespace quill

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "SceneTicks.h"
+#include "SpeedHold.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -104,12 +105,6 @@ protected:
         for (int i = 0; i < 3; ++i)
             route->wayPoints.push_back(Place("W" + std::to_string(i), {0, 0, 1e4f}));
     }
-    // Full throttle, then a gas pedal that holds `speed`.
-    void Hold(float speed) {
-        const float v = truck->GetComponent<Rigidbody>()->velocity().magnitude();
-        const float gas = std::clamp(0.4f + (speed - v) * 0.5f, 0.0f, 1.0f);
-        truck->GetComponent<KestroCarController>()->SetScriptedInput({gas, 0, 0, 0});
-    }
     float Speed() const { return truck->GetComponent<Rigidbody>()->velocity().magnitude(); }
     // Three waypoints ahead of the truck, 30 m apart, for the case's guidance.
     void LayRoute(Guide guide) {
@@ -167,7 +162,7 @@ TEST_P(PathsDriven, EachCheckpointCountsOncePerPass) {
     truck = Instantiate(Resources::Load(c.truck), {0, 0, 0}, Quaternion::identity());
     ASSERT_TRUE(RunUntil(
         [&] {
-            Hold(c.speed);
+            HoldSpeed(truck, c.speed);
             return Speed() > c.speed * 0.96f;
         },
         60))
@@ -188,7 +183,7 @@ TEST_P(PathsDriven, EachCheckpointCountsOncePerPass) {
     float slowest = 1e9f;
     const double timeout = Time::time + 60;
     while (truck->transform()->position().z < end && Time::time < timeout) {
-        Hold(c.speed);
+        HoldSpeed(truck, c.speed);
         Frames(1);
         note();
         slowest = std::min(slowest, Speed());
