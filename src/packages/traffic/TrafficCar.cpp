@@ -44,6 +44,7 @@ TrafficSpawner* TrafficCar::spawner() const {
 void TrafficCar::Place(TrafficWaypoint* from, TrafficWaypoint* to, float along, float speed,
                        bool keepPose) {
     Unpark();
+    touching_.clear();  // a car taken from the pool left its old contacts with no exit
     from_ = from;
     route_.clear();
     if (to) route_.push_back(to);
@@ -102,11 +103,25 @@ bool TrafficCar::Settled() {
     const Rigidbody* body = GetComponent<Rigidbody>();
     const bool still = !body || (body->velocity().magnitude() < 0.05f &&
                                  body->angularVelocity().magnitude() < 0.05f);
-    restFor_ = still ? restFor_ + Time::fixedDeltaTime : 0;
+    restFor_ = still && !Touching() ? restFor_ + Time::fixedDeltaTime : 0;
     return restFor_ >= settleTime;
 }
 
+bool TrafficCar::Touching() {
+    std::erase_if(touching_, [](const Ref<GameObject>& o) { return !o.get(); });
+    return !touching_.empty();
+}
+
+void TrafficCar::OnCollisionExit(const Collision& collision) {
+    GameObject* go = collision.gameObject.get();
+    std::erase_if(touching_, [go](const Ref<GameObject>& o) { return o.get() == go; });
+}
+
 void TrafficCar::OnCollisionEnter(const Collision& collision) {
+    // Bodies it touches (not the road): it drives on only once it is clear of them, or moving
+    // off it would run into them.
+    if (collision.rigidbody.get())
+        if (GameObject* go = collision.gameObject.get()) touching_.push_back(go);
     const Rigidbody* other = collision.rigidbody.get();
     if (!other || other->isKinematic() || other->mass() < yieldMass) return;
     if (GameObject* go = collision.gameObject.get(); go && go->CompareTag("TrafficCar")) return;

@@ -27,8 +27,8 @@ enum class TrafficHold { None, Light, Obstacle, RouteEnd };
 // Standing still it is parked: its body is dynamic with the brakes on (held at its height and
 // upright, slowed by `brakeGrip`), so a vehicle running into it pushes it as hard as a braked
 // car of its mass resists, no more and no less. A vehicle heavier than `yieldMass` hitting it
-// on the move parks it too, with the speed it had. Once it has stood `settleTime` at rest it
-// drives on, kinematic again, from wherever it was pushed to.
+// on the move parks it too, with the speed it had. Once it has stood `settleTime` at rest and
+// clear of other bodies it drives on, kinematic again, from wherever it was pushed to.
 class TrafficCar : public Behaviour {
 public:
     float maxSpeed = 12;      // m/s
@@ -68,6 +68,7 @@ public:
     void Start() override;
     void FixedUpdate() override;
     void OnCollisionEnter(const Collision& collision) override;
+    void OnCollisionExit(const Collision& collision) override;
 
 private:
     friend class TrafficSpawner;
@@ -80,6 +81,7 @@ private:
     void Unpark();
     void Brake();
     bool Settled();
+    bool Touching();
 
     Ref<TrafficSpawner> spawner_;
     Ref<TrafficWaypoint> from_;
@@ -90,6 +92,7 @@ private:
     bool parked_ = false;
     float restFor_ = 0;  // s parked and at rest
     bool gravity_ = true;
+    std::vector<Ref<GameObject>> touching_;
 };
 
 }  // namespace quill
