@@ -58,6 +58,10 @@ void TrafficCar::Place(TrafficWaypoint* from, TrafficWaypoint* to, float along, 
     transform()->SetPositionAndRotation(pos, facing);
 }
 
+namespace {
+constexpr float kRejoinTurnRate = 90;  // degrees per second
+}  // namespace
+
 void TrafficCar::Park(const Vector3& velocity) {
     Rigidbody* body = GetComponent<Rigidbody>();
     if (!body || parked_) return;
@@ -90,6 +94,7 @@ void TrafficCar::Brake() {
 void TrafficCar::Unpark() {
     if (!parked_) return;
     parked_ = false;
+    rejoining_ = true;
     if (Rigidbody* body = GetComponent<Rigidbody>()) {
         body->SetVelocity(Vector3::zero());
         body->SetAngularVelocity(Vector3::zero());
@@ -325,6 +330,13 @@ void TrafficCar::FixedUpdate() {
 
     Vector3 look = PointAhead(pos, std::max(halfLength, 0.5f)) - pos;
     Quaternion facing = look == Vector3::zero() ? t->rotation() : Quaternion::LookRotation(look);
+    if (rejoining_) {
+        // Pushed askew: it steers back onto its lane rather than snapping round, which would
+        // swing its corners into whatever stands beside it.
+        const Quaternion lane = facing;
+        facing = Quaternion::RotateTowards(t->rotation(), lane, kRejoinTurnRate * dt);
+        rejoining_ = Quaternion::Angle(facing, lane) > 0.5f;
+    }
     t->SetPositionAndRotation(pos, facing);
     if (speed_ == 0 && hold_ != TrafficHold::None) Park(Vector3::zero());
 }

@@ -92,6 +92,7 @@ private:
     bool parked_ = false;
     float restFor_ = 0;  // s parked and at rest
     bool gravity_ = true;
+    bool rejoining_ = false;  // turning back to its lane after standing
     std::vector<Ref<GameObject>> touching_;
 };
 
