@@ -109,8 +109,11 @@ void ConfigurableJoint::SetConnectedBody(Rigidbody* body) {
         throw std::invalid_argument(
             "ConfigurableJoint.connectedBody cannot be the Rigidbody of its own object");
     connected_ = body;
-    // At once, so a hitch or release takes effect before the next step and can be seen.
+    // At once, so a hitch or release takes effect before the next step and can be seen. The
+    // connected frame is taken from the bodies where their Transforms are now: a trailer placed
+    // on the hitch just before must be held there, not where the last step left it.
     if (joint_ != kNoId) {
+        PhysicsSystem::Get().Sync();
         PhysicsWorld& w = PhysicsSystem::Get().world();
         const BodyId id = BodyOf(body);
         if (w.GetConnectedBody(joint_) != id) w.SetConnectedBody(joint_, id);

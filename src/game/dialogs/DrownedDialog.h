@@ -4,8 +4,9 @@
 namespace quill {
 
 // Opened when the player's vehicle falls into water: an interstitial, the panel scaled in,
-// play frozen. A watched rewarded video puts the vehicle back on the mission's first spawn point
-// and play goes on.
+// play frozen. A watched rewarded video puts the vehicle back where the mission started it (a
+// car or truck on the first spawn point, a coupled trailer straight behind the truck, the
+// helicopter on its own spawn point), stopped, and play goes on.
 class DrownedDialog : public RecoveryDialog {
 protected:
     void Recover() override;

@@ -37,25 +37,25 @@ void CollisionController::Start() {
     if (Minimap* map = Minimap::GetCurrent()) map->Follow(gameObject());
 }
 
-float CollisionController::Speed() const {
-    const Rigidbody* rb = truckRigidBody.get();
-    return rb ? rb->velocity().magnitude() : 0.0f;
-}
-
 void CollisionController::OnCollisionEnter(const Collision& collision) {
     GameObject* other = collision.gameObject.get();
     NGameController* game = NGameController::Instance.get();
     if (!other || !game) return;
+    // Each of the vehicle's colliders reports the same hit.
+    if (!hits_.First(other->GetInstanceID())) return;
+    // The speed the two met with: by the time the call comes the contact has been resolved,
+    // and a car stopped dead by a parked one moves at almost nothing.
+    const float speed = collision.relativeVelocity.magnitude();
     if (other->CompareTag("Pedestrain")) {
         Debug::Log("Male");
         World::Guard("PlayPedestrainVoices", [game] { game->PlayPedestrainVoices("Male"); });
         Damage(kPedestrianDamage);
         other->transform()->SetPosition(kOutOfPlay);
-    } else if (other->CompareTag("FemalePedestrain") && Speed() > kHarmfulSpeed) {
+    } else if (other->CompareTag("FemalePedestrain") && speed > kHarmfulSpeed) {
         World::Guard("PlayPedestrainVoices", [game] { game->PlayPedestrainVoices("Female"); });
         Damage(kPedestrianDamage);
         other->transform()->SetPosition(kOutOfPlay);
-    } else if (other->CompareTag("TrafficCar") && Speed() > kHarmfulSpeed) {
+    } else if (other->CompareTag("TrafficCar") && speed > kHarmfulSpeed) {
         Debug::Log("Collider with Traffic Car");
         game->vehicleHealth -= kTrafficDamage;
         Debug::Log(Shortest(game->vehicleHealth));

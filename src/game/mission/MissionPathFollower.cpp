@@ -54,6 +54,9 @@ void MissionPathFollower::TakePath(int child) {
 
 void MissionPathFollower::OnTriggerEnter(Collider* other) {
     if (!other->CompareTag("CheckPoint")) return;
+    // No route taken (a truck outside the gameplay scene): nothing to walk.
+    if (!missionPath) return;
+    if (!pass_.First()) return;
     ++visitedNode;
     if (AudioSource* source = checkPointAudioSource.get())
         source->Play();

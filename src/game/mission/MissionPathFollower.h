@@ -3,6 +3,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/mission/StepOnce.h"
 
 namespace quill {
 
@@ -30,6 +31,8 @@ public:
 
 private:
     void TakePath(int child);
+
+    StepOnce pass_;
 };
 
 }  // namespace quill

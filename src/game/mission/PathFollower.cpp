@@ -51,6 +51,7 @@ void PathFollower::OnTriggerEnter(Collider* other) {
     GameObject* entered = other->gameObject();
     Debug::Log(entered->tag + " " + std::to_string(m_Path.nodes().size()));
     if (!entered->CompareTag("CheckPoint")) return;
+    if (!pass_.First()) return;
     visitedCheckPoints += 1;
     if (size_t(visitedCheckPoints) < m_Path.nodePositions.size()) {
         if (GameObject* marker = checkPoint.get())

@@ -4,6 +4,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "game/mission/PathF.h"
+#include "game/mission/StepOnce.h"
 
 namespace quill {
 
@@ -36,6 +37,9 @@ public:
 
     void Start() override;
     void OnTriggerEnter(Collider* other) override;
+
+private:
+    StepOnce pass_;
 };
 
 }  // namespace quill

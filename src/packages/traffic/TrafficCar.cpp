@@ -7,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
@@ -42,6 +43,8 @@ TrafficSpawner* TrafficCar::spawner() const {
 
 void TrafficCar::Place(TrafficWaypoint* from, TrafficWaypoint* to, float along, float speed,
                        bool keepPose) {
+    Unpark();
+    touching_.clear();  // a car taken from the pool left its old contacts with no exit
     from_ = from;
     route_.clear();
     if (to) route_.push_back(to);
@@ -53,6 +56,81 @@ void TrafficCar::Place(TrafficWaypoint* from, TrafficWaypoint* to, float along, 
     Quaternion facing =
         (b - a) == Vector3::zero() ? transform()->rotation() : Quaternion::LookRotation(b - a);
     transform()->SetPositionAndRotation(pos, facing);
+}
+
+namespace {
+constexpr float kRejoinTurnRate = 90;  // degrees per second
+}  // namespace
+
+void TrafficCar::Park(const Vector3& velocity) {
+    Rigidbody* body = GetComponent<Rigidbody>();
+    if (!body || parked_) return;
+    parked_ = true;
+    restFor_ = 0;
+    speed_ = 0;
+    // On its wheels at its height: it slides and turns on the road, it does not tip or fall.
+    gravity_ = body->useGravity();
+    body->SetUseGravity(false);
+    body->SetIsKinematic(false);
+    body->SetConstraints(int(RigidbodyConstraints::FreezePositionY) |
+                         int(RigidbodyConstraints::FreezeRotationX) |
+                         int(RigidbodyConstraints::FreezeRotationZ));
+    body->SetVelocity({velocity.x, 0, velocity.z});
+}
+
+void TrafficCar::Brake() {
+    Rigidbody* body = GetComponent<Rigidbody>();
+    if (!body) return;
+    // Braked tyres on the road: what they can hold, and no more.
+    const float dv = brakeGrip * Time::fixedDeltaTime;
+    const Vector3 v = body->velocity();
+    const float s = v.magnitude();
+    body->SetVelocity(s > dv ? v * (1 - dv / s) : Vector3::zero());
+    const Vector3 w = body->angularVelocity();
+    const float spin = std::fabs(w.y), dw = dv / std::max(halfLength, 0.5f);
+    body->SetAngularVelocity(spin > dw ? w * (1 - dw / spin) : Vector3::zero());
+}
+
+void TrafficCar::Unpark() {
+    if (!parked_) return;
+    parked_ = false;
+    rejoining_ = true;
+    if (Rigidbody* body = GetComponent<Rigidbody>()) {
+        body->SetVelocity(Vector3::zero());
+        body->SetAngularVelocity(Vector3::zero());
+        body->SetConstraints(int(RigidbodyConstraints::None));
+        body->SetUseGravity(gravity_);
+        body->SetIsKinematic(true);
+    }
+}
+
+bool TrafficCar::Settled() {
+    const Rigidbody* body = GetComponent<Rigidbody>();
+    const bool still = !body || (body->velocity().magnitude() < 0.05f &&
+                                 body->angularVelocity().magnitude() < 0.05f);
+    restFor_ = still && !Touching() ? restFor_ + Time::fixedDeltaTime : 0;
+    return restFor_ >= settleTime;
+}
+
+bool TrafficCar::Touching() {
+    std::erase_if(touching_, [](const Ref<GameObject>& o) { return !o.get(); });
+    return !touching_.empty();
+}
+
+void TrafficCar::OnCollisionExit(const Collision& collision) {
+    GameObject* go = collision.gameObject.get();
+    std::erase_if(touching_, [go](const Ref<GameObject>& o) { return o.get() == go; });
+}
+
+void TrafficCar::OnCollisionEnter(const Collision& collision) {
+    // Bodies it touches (not the road): it drives on only once it is clear of them, or moving
+    // off it would run into them.
+    if (collision.rigidbody.get())
+        if (GameObject* go = collision.gameObject.get()) touching_.push_back(go);
+    const Rigidbody* other = collision.rigidbody.get();
+    if (!other || other->isKinematic() || other->mass() < yieldMass) return;
+    if (GameObject* go = collision.gameObject.get(); go && go->CompareTag("TrafficCar")) return;
+    Park(transform()->forward() * speed_);
 }
 
 void TrafficCar::Leave() {
@@ -200,9 +278,13 @@ void TrafficCar::Advance(Vector3& pos, float distance) {
 
 void TrafficCar::FixedUpdate() {
     DropDeadLinks();
+    // Pushed (or standing): the physics has it until it has come to rest.
+    if (parked_) Brake();
+    if (parked_ && !Settled()) return;
     if (route_.empty()) {
         speed_ = 0;
         hold_ = TrafficHold::RouteEnd;
+        Park(Vector3::zero());
         return;
     }
     Transform* t = transform();
@@ -230,6 +312,11 @@ void TrafficCar::FixedUpdate() {
     const float b = std::max(braking, 0.1f);
     float free = FreeDistance(pos, ahead, limit);
     float wanted = std::min(limit, std::sqrt(2 * b * free));
+    if (parked_) {
+        // Drives on only once it may move a good step; a few centimetres would flicker.
+        if (wanted < acceleration * dt * 2) return;
+        Unpark();
+    }
     if (speed_ < wanted)
         speed_ = std::min(wanted, speed_ + acceleration * dt);
     else
@@ -243,7 +330,15 @@ void TrafficCar::FixedUpdate() {
 
     Vector3 look = PointAhead(pos, std::max(halfLength, 0.5f)) - pos;
     Quaternion facing = look == Vector3::zero() ? t->rotation() : Quaternion::LookRotation(look);
+    if (rejoining_) {
+        // Pushed askew: it steers back onto its lane rather than snapping round, which would
+        // swing its corners into whatever stands beside it.
+        const Quaternion lane = facing;
+        facing = Quaternion::RotateTowards(t->rotation(), lane, kRejoinTurnRate * dt);
+        rejoining_ = Quaternion::Angle(facing, lane) > 0.5f;
+    }
     t->SetPositionAndRotation(pos, facing);
+    if (speed_ == 0 && hold_ != TrafficHold::None) Park(Vector3::zero());
 }
 
 namespace {
@@ -257,6 +352,10 @@ Registration<TrafficCar, Behaviour> trafficCarType("TrafficCar", [](auto& t) {
     t.Field("stopGap", &TrafficCar::stopGap);
     t.Field("sensorMask", &TrafficCar::sensorMask);
     t.Field("startWaypoint", &TrafficCar::startWaypoint);
+    t.Field("yieldMass", &TrafficCar::yieldMass);
+    t.Field("brakeGrip", &TrafficCar::brakeGrip);
+    t.Field("settleTime", &TrafficCar::settleTime);
+    t.template ReadOnly<bool>("parked", [](const TrafficCar& c) { return c.parked(); });
     t.template ReadOnly<float>("speed", [](const TrafficCar& c) { return c.speed(); });
     t.template ReadOnly<int>("hold", [](const TrafficCar& c) { return int(c.hold()); });
 });

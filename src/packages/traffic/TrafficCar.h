@@ -23,6 +23,12 @@ enum class TrafficHold { None, Light, Obstacle, RouteEnd };
 // stop line whose light is red (yellow only if it can still stop). It never moves further
 // than that free distance in a step. A car its spawner placed returns to the spawner at a
 // dead end; a car placed by hand waits there.
+//
+// Standing still it is parked: its body is dynamic with the brakes on (held at its height and
+// upright, slowed by `brakeGrip`), so a vehicle running into it pushes it as hard as a braked
+// car of its mass resists, no more and no less. A vehicle heavier than `yieldMass` hitting it
+// on the move parks it too, with the speed it had. Once it has stood `settleTime` at rest and
+// clear of other bodies it drives on, kinematic again, from wherever it was pushed to.
 class TrafficCar : public Behaviour {
 public:
     float maxSpeed = 12;      // m/s
@@ -32,7 +38,11 @@ public:
     float sensorHeight = 0.7f;
     float sensorRange = 6;  // looked ahead beyond the braking distance
     float stopGap = 1.5f;
-    int sensorMask;  // layers the ray sees (all but Ignore Raycast)
+    // Bodies at least this heavy (kg; the player's vehicle, not a walker) shove it.
+    float yieldMass = 500;
+    float brakeGrip = 7.5f;  // m/s^2 its locked brakes slow a push by
+    float settleTime = 1;    // s at rest after a shove before it drives on
+    int sensorMask;          // layers the ray sees (all but Ignore Raycast)
     // Where a car placed by hand joins the lane (it starts on the first link from here).
     Ref<TrafficWaypoint> startWaypoint;
 
@@ -52,8 +62,13 @@ public:
     TrafficWaypoint* target() const;
     TrafficSpawner* spawner() const;
 
+    // Shoved: a braked body the physics moves, off its lane until it has come to rest.
+    bool parked() const { return parked_; }
+
     void Start() override;
     void FixedUpdate() override;
+    void OnCollisionEnter(const Collision& collision) override;
+    void OnCollisionExit(const Collision& collision) override;
 
 private:
     friend class TrafficSpawner;
@@ -62,6 +77,11 @@ private:
     float FreeDistance(const Vector3& pos, const Vector3& ahead, float& limit);
     Vector3 PointAhead(const Vector3& pos, float distance) const;
     void Advance(Vector3& pos, float distance);
+    void Park(const Vector3& velocity);
+    void Unpark();
+    void Brake();
+    bool Settled();
+    bool Touching();
 
     Ref<TrafficSpawner> spawner_;
     Ref<TrafficWaypoint> from_;
@@ -69,6 +89,11 @@ private:
     TrafficRandom rng_;
     float speed_ = 0;
     TrafficHold hold_ = TrafficHold::None;
+    bool parked_ = false;
+    float restFor_ = 0;  // s parked and at rest
+    bool gravity_ = true;
+    bool rejoining_ = false;  // turning back to its lane after standing
+    std::vector<Ref<GameObject>> touching_;
 };
 
 }  // namespace quill

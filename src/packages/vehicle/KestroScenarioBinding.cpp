@@ -11,7 +11,8 @@ namespace {
 
 const bool installed = [] {
     ScenarioHooks& hooks = ScenarioHooks::Get();
-    hooks.player = [] { return KestroPlayerVehicle::Get(); };
+    // A game that knows other vehicles (a helicopter) installs its own, in either order.
+    if (!hooks.player) hooks.player = [] { return KestroPlayerVehicle::Get(); };
     hooks.drive = [](const DriveInput& in) {
         KestroCarController* car = KestroCarController::playerVehicle();
         bool idle = in.throttle == 0 && in.steer == 0 && in.brake == 0 && in.handbrake == 0;

@@ -63,6 +63,30 @@ TEST_F(PhysicsScene, JointConnectedBodyIsSetAndClearedAtRunTime) {
     EXPECT_NE(joint->jointId(), kNoId);
 }
 
+// Placed by code and connected in the same frame, as a trailer is dropped onto the hitch: the
+// joint holds the load where it was put, not where the last step had left it.
+TEST_F(PhysicsScene, JointConnectedRightAfterAMoveHoldsTheNewPlace) {
+    GameObject* hook = Make("Hook", {0, 2, 0});
+    Box(hook, {0.5f, 0.5f, 0.5f});
+    Rigidbody* hookBody = Body(hook, true);
+    GameObject* load = Make("Load", {0, 0, -3});
+    Box(load, {1, 1, 1});
+    Body(load)->SetUseGravity(false);
+    auto* joint = load->AddComponent<ConfigurableJoint>();
+    joint->SetXMotion(JointMotion::Locked);
+    joint->SetYMotion(JointMotion::Locked);
+    joint->SetZMotion(JointMotion::Locked);
+    joint->SetAnchor({0, 1, 0});
+    Frames(2);
+    load->transform()->SetPosition({0, 1, 0});  // its anchor now on the hook
+    joint->SetConnectedBody(hookBody);
+    Vector3 anchor, connected;
+    joint->GetAnchors(anchor, connected);
+    EXPECT_LT((anchor - connected).magnitude(), 1e-3f);
+    Frames(30);
+    EXPECT_LT((load->transform()->position() - Vector3{0, 1, 0}).magnitude(), 0.01f);
+}
+
 TEST_F(PhysicsScene, JointRefusesItsOwnBody) {
     GameObject* go = Make("Solo", {0, 0, 0});
     Rigidbody* body = Body(go);

@@ -93,10 +93,13 @@ TEST_F(Recovery, ARepairByVideoLeavesTheBarFullThroughLaterHits) {
     traffic->tag = "TrafficCar";
     StartWithAMission();
     ASSERT_EQ(controller->vehicleHealth, 1) << "the damage logic's full health";
+    // Hits as the physics reports them, each in a step of its own.
     auto hit = [&] {
+        Frames(2);
         body->SetVelocity({0, 0, 12});  // faster than the harmless 10
         Collision c;
         c.gameObject = traffic;
+        c.relativeVelocity = {0, 0, -12};
         damage->OnCollisionEnter(c);
     };
     for (int i = 0; i < 4; ++i) hit();

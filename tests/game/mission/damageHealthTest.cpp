@@ -32,7 +32,7 @@ protected:
         controller = vehicle->AddComponent<CollisionController>();
         Frames(1);
     }
-    // A hit as the physics reports it, at the vehicle's speed `speed` m/s.
+    // A hit as the physics reports it, the vehicle at `speed` m/s meeting something at rest.
     GameObject* Hit(const std::string& tag, float speed) {
         GameObject* other = GameObject::Create("Other");
         other->tag = tag;
@@ -41,6 +41,7 @@ protected:
         Collision c;
         c.gameObject = other;
         c.transform = other->transform();
+        c.relativeVelocity = {0, 0, -speed};
         controller->OnCollisionEnter(c);
         return other;
     }

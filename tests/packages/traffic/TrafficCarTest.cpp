@@ -232,6 +232,42 @@ TEST_P(TrafficCarBlocked, StopsShortOfWhatIsAhead) {
 INSTANTIATE_TEST_SUITE_P(Blocks, TrafficCarBlocked, ::testing::ValuesIn(kBlocks),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Standing, it is a braked body: something shoves it askew; once the way is clear it steers
+// back to its lane at a turning rate, never swinging round on the spot.
+TEST_F(TrafficCarTest, AShovedCarStopsParkedAndTurnsBackToItsLane) {
+    GameObject* box = test::Block("Box", {0, 1, 80});
+    TrafficCar* car = CarAt(0);
+    Simulate(14);
+    ASSERT_TRUE(car->parked());
+    auto* body = car->GetComponent<Rigidbody>();
+    EXPECT_FALSE(body->isKinematic());
+    // A push sideways; its brakes stop it within what they hold.
+    body->SetVelocity({4, 0, 0});
+    Simulate(0.1f);
+    EXPECT_GT(body->velocity().x, 2.5f) << "it gives way";
+    Simulate(2);
+    EXPECT_LT(body->velocity().magnitude(), 0.05f);
+    const float slid = car->transform()->position().x;
+    EXPECT_GT(slid, 0.5f);
+    EXPECT_LT(slid, 4 * 4 / (2 * car->brakeGrip) + 0.2f) << "m: no further than its brakes let it";
+    // Left turned away from its lane, as a push on a corner leaves it.
+    car->transform()->SetRotation(Quaternion::Euler(0, 40, 0));
+    Simulate(0.5f);
+    Destroy(box);
+    float worstTurn = 0;
+    Quaternion last = car->transform()->rotation();
+    for (int i = 0; i < 6 * 60; ++i) {
+        World::Get().Tick(1.0 / 60);
+        const Quaternion now = car->transform()->rotation();
+        worstTurn = std::max(worstTurn, Quaternion::Angle(last, now));
+        last = now;
+    }
+    EXPECT_FALSE(car->parked());
+    EXPECT_TRUE(body->isKinematic());
+    EXPECT_GT(car->transform()->position().z, 90) << "drives on";
+    EXPECT_LT(worstTurn, 90.0f / 50 + 0.5f) << "degrees in a step";
+}
+
 TEST_F(TrafficCarTest, QueuesBehindACarWaitingAtARedLight) {
     GameObject* go = GameObject::Create("Junction");
     auto* group = go->AddComponent<TrafficLightGroup>();
