@@ -75,16 +75,16 @@ TEST_F(ServiceCall, AnActiveServiceIsPreferredToAnInactiveOne) {
     EXPECT_EQ(on->GetComponent<Probe>()->pings, 1);
 }
 
-struct BadCall {
+struct BadServiceCall {
     const char* name;
     const char* call;
     const char* message;
 };
-void PrintTo(const BadCall& c, std::ostream* os) {
+void PrintTo(const BadServiceCall& c, std::ostream* os) {
     *os << c.name;
 }
 
-const BadCall kBadCalls[] = {
+const BadServiceCall kBadServiceCalls[] = {
     {"UnknownType", R"({"service": "Nope", "method": "Ping"})", "unknown component type \"Nope\""},
     {"UnknownMethod", R"({"service": "Probe", "method": "Pong"})", "Probe has no method \"Pong\""},
     {"ArgumentForNone", R"({"service": "Probe", "method": "Ping", "arg": 1})",
@@ -93,7 +93,7 @@ const BadCall kBadCalls[] = {
      "unknown key \"target\" in a service call"},
 };
 
-class BadServiceCalls : public ::testing::TestWithParam<BadCall> {};
+class BadServiceCalls : public ::testing::TestWithParam<BadServiceCall> {};
 
 TEST_P(BadServiceCalls, AreContentErrorsNamingTheField) {
     World::Get().Reset();
@@ -114,7 +114,7 @@ TEST_P(BadServiceCalls, AreContentErrorsNamingTheField) {
     World::Get().Reset();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadServiceCalls, ::testing::ValuesIn(kBadCalls),
+INSTANTIATE_TEST_SUITE_P(Cases, BadServiceCalls, ::testing::ValuesIn(kBadServiceCalls),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
