@@ -32,6 +32,7 @@ ICONS = {
     "LanguagePanel/Panel/Close": "Icons/Close",
     "NotSupported/Ok": "Icons/Check",
     "MessagePanel/Close": "Icons/Close",
+    "MessagePanel/Panel/Close": "Icons/Close",
     "HowToPlay/Panel/Reset": "Icons/Restart",
     "HowToPlay/Panel/GotIt": "Icons/Check",
     "SettingsDialog/Panel/Ok": "Icons/Check",

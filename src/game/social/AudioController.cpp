@@ -3,6 +3,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Text.h"
+#include "packages/localization/Localize.h"
 
 namespace quill {
 
@@ -17,7 +18,9 @@ void AudioController::ToggleAudio() {
 }
 
 void AudioController::ShowState() {
-    if (Text* label = stateLabel.get()) label->text = AudioListener::pause ? offText : onText;
+    // Through the label's Localize, so the state reads in the current language.
+    if (Text* label = stateLabel.get())
+        Localize::Show(*label, AudioListener::pause ? offText : onText);
 }
 
 void AudioController::RestoreSoundSetting() {
