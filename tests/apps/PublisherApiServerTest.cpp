@@ -322,6 +322,8 @@ TEST(PublisherApiServerStart, RefusesBadSettingsNamingFileAndField) {
          R"([{"evt": "*", "name": "n", "value": "v", "weight": 1}])", "--funnels",
          "unknown field 'weight'"},
         {"configNotJson", "config.json", "{oops", "--config", "config.json: not JSON"},
+        {"configNumberTooLarge", "config.json", R"([{"name": "x", "params": {"a": 1e400}}])",
+         "--config", "config.json: not JSON: line 1, column 32: number overflow parsing '1e400'"},
         {"tuneNotObject", "tune.json", "[1]", "--tune", "tune.json: must be an object"}};
     for (const Row& row : rows) {
         ApiTestKit kit;

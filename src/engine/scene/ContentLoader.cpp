@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/JsonError.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
@@ -431,10 +432,11 @@ json ContentLoader::ParseFile(const std::filesystem::path& file) {
     if (!in) throw ContentError(DisplayName(file) + ": cannot be read");
     std::stringstream buf;
     buf << in.rdbuf();
+    const std::string text = buf.str();
     try {
-        return json::parse(buf.str());
-    } catch (const json::parse_error& e) {
-        throw ContentError(DisplayName(file) + ": not valid JSON: " + e.what());
+        return json::parse(text);
+    } catch (const json::exception& e) {
+        throw ContentError(DisplayName(file) + ": not valid JSON: " + JsonError::Describe(text, e));
     }
 }
 

@@ -72,12 +72,12 @@ void VornixApiAnalytics::NewEvent(const std::string& eventName, const std::strin
         const std::string token = VornixApiHelpers::CreateToken(body);
         const std::string keyId = VornixApiHelpers::GetBitString();
 
-        // Shared with every other request of the client: the remote-config request sets its
-        // own "Authorization" (and "x-device-id", "x-app-build", which posts then carry too).
+        // The post's own fields only: a signature is for this body and this request.
         HttpClient& http = Client();
-        http.SetDefaultHeader("Content-Type", "application/json");
-        http.SetDefaultHeader("Authorization", "hmac " + keyId + " " + token);
-        http.SetDefaultHeader("User-Agent", Application::deviceModel());
+        HttpRequest request;
+        request.headers.Set("Content-Type", "application/json");
+        request.headers.Set("Authorization", "hmac " + keyId + " " + token);
+        request.headers.Set("User-Agent", Application::deviceModel());
 
         nlohmann::ordered_json entry;
         entry["service"] = "tracking";
@@ -86,7 +86,6 @@ void VornixApiAnalytics::NewEvent(const std::string& eventName, const std::strin
         entry["value"] = value;
         Journal::Append(std::move(entry));
 
-        HttpRequest request;
         request.method = HttpMethod::Post;
         request.url = Url();
         request.body = std::move(body);

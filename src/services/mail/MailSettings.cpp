@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/JsonError.h"
 #include "engine/scene/ContentLoader.h"
 
 namespace quill {
@@ -64,8 +65,8 @@ MailSettings MailSettings::Parse(const std::string& text, const std::string& sou
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw ContentError(source + ": not JSON: " + e.what());
+    } catch (const json::exception& e) {
+        throw ContentError(source + ": not JSON: " + JsonError::Describe(text, e));
     }
     if (!doc.is_object()) throw ContentError(source + ": expected an object of mail settings");
 

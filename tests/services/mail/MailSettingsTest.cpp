@@ -49,6 +49,18 @@ void PrintTo(const BadCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+TEST_F(MailSettingsTest, ANumberTooLargeIsAnErrorWithItsPlace) {
+    try {
+        MailSettings::Parse("{\"smtpHost\": \"h\",\n \"smtpPort\": 1e400}",
+                            "resources/Social/FeedbackMail.json");
+        FAIL() << "no error";
+    } catch (const ContentError& e) {
+        EXPECT_STREQ(e.what(),
+                     "resources/Social/FeedbackMail.json: not JSON: line 2, column 14: number "
+                     "overflow parsing '1e400'");
+    }
+}
+
 class MailSettingsErrors : public MailSettingsTest,
                            public ::testing::WithParamInterface<BadCase> {};
 
