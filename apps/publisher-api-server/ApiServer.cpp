@@ -1,5 +1,7 @@
 #include "ApiServer.h"
 
+#include <sys/stat.h>
+
 #include <httplib.h>
 
 #include <cstdio>
@@ -20,6 +22,14 @@ namespace {
 std::string ReadSecret(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ServerError(file.string() + ": cannot read the secret file");
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0 && (st.st_mode & (S_IRWXG | S_IRWXO))) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
+        throw ServerError(file.string() + ": the secret file can be read by others (mode " +
+                          mode + "); make it its owner's alone: chmod 600 '" + file.string() +
+                          "'");
+    }
     std::stringstream text;
     text << in.rdbuf();
     std::string s = text.str();

@@ -314,6 +314,9 @@ TEST(PublisherApiServerStart, RefusesBadSettingsNamingFileAndField) {
     };
     const std::vector<Row> rows{
         {"emptySecret", "secret.txt", "\n", "", "the secret file is empty"},
+        {"secretReadableByOthers", "secret.txt", "0123456789abcdef\n", "",
+         "secret.txt: the secret file can be read by others (mode 0640); make it its owner's "
+         "alone: chmod 600"},
         {"funnelRowWithoutName", "funnels.json", R"([{"evt": "ga_user", "value": "B"}])",
          "--funnels", "funnels.json: row 0: field 'name'"},
         {"funnelValueWithColon", "funnels.json", R"([{"evt": "*", "name": "n", "value": "a:b"}])",
@@ -328,6 +331,9 @@ TEST(PublisherApiServerStart, RefusesBadSettingsNamingFileAndField) {
     for (const Row& row : rows) {
         ApiTestKit kit;
         const auto file = kit.Write(row.file, row.text);
+        if (std::string(row.name) == "secretReadableByOthers")
+            std::filesystem::permissions(file, std::filesystem::perms::group_read,
+                                         std::filesystem::perm_options::add);
         std::vector<std::string> extra;
         if (!row.option.empty()) extra = {row.option, file.string()};
         kit.Start(extra, false);

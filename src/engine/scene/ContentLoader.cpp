@@ -1,12 +1,16 @@
 #include "engine/scene/ContentLoader.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "engine/core/Application.h"
 #include "engine/core/JsonError.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -19,8 +23,7 @@ using nlohmann::json;
 
 namespace {
 
-std::filesystem::path& contentRoot() {
-    static std::filesystem::path root = [] {
+std::filesystem::path FindShippedContent() {
         if (const char* env = std::getenv("TRUCKGAME_CONTENT"); env && *env)
             return std::filesystem::path(env);
 #ifdef QUILL_CONTENT_DIR
@@ -28,7 +31,10 @@ std::filesystem::path& contentRoot() {
 #else
         return std::filesystem::path("content");
 #endif
-    }();
+}
+
+std::filesystem::path& contentRoot() {
+    static std::filesystem::path root = FindShippedContent();
     return root;
 }
 
@@ -393,6 +399,11 @@ private:
 
 }  // namespace
 
+std::filesystem::path ContentLoader::ShippedContentRoot() {
+    static const std::filesystem::path root = FindShippedContent();
+    return root;
+}
+
 std::filesystem::path ContentLoader::ContentRoot() {
     return contentRoot();
 }
@@ -406,14 +417,30 @@ std::string ContentLoader::DisplayName(const std::filesystem::path& file) {
     return ec || rel.empty() || rel.native().starts_with("..") ? file.string() : rel.string();
 }
 
+std::filesystem::path ContentLoader::SecretPath(const std::string& file) {
+    constexpr std::string_view kData = "{data}/";
+    if (std::string_view(file).substr(0, kData.size()) == kData)
+        return Application::persistentDataPath() / file.substr(kData.size());
+    std::filesystem::path p = file;
+    return p.is_relative() ? ContentRoot() / p : p;
+}
+
 std::optional<std::string> ContentLoader::ReadSecretFile(const std::string& file,
                                                          const std::string& field,
                                                          std::vector<std::string>& errors) {
-    std::filesystem::path p = file;
-    if (p.is_relative()) p = ContentRoot() / p;
+    const std::filesystem::path p = SecretPath(file);
     std::ifstream in(p, std::ios::binary);
     if (!in) {
         errors.push_back("field \"" + field + "\": cannot read " + p.string());
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::stat(p.c_str(), &st) == 0 && (st.st_mode & (S_IRWXG | S_IRWXO))) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
+        errors.push_back("field \"" + field + "\": " + p.string() +
+                         " can be read by others (mode " + mode +
+                         "); a secret must be its owner's alone: chmod 600 '" + p.string() + "'");
         return std::nullopt;
     }
     std::stringstream buf;

@@ -65,6 +65,7 @@ size_t MDownload::EntryIndexFor(const std::string& platform) {
 
 std::string MDownload::Address(const std::string& url) {
     if (url.empty() || url.front() != '/') return url;
+    if (VornixSettings::Load().PublisherApiOffline()) return "";
     std::string base = VornixSettings::Load().PublisherApiBase();
     while (!base.empty() && base.back() == '/') base.pop_back();
     return base + url;
@@ -75,9 +76,14 @@ void MDownload::Start() {
 }
 
 Routine MDownload::DownloadFile() {
+    const std::string address = Address(url);
+    if (address.empty()) {
+        Debug::Log("version check: no publisher API in this run; nothing downloaded");
+        co_return;
+    }
     auto answer = std::make_shared<std::optional<HttpResponse>>();
     HttpClient::Main().Get(
-        Address(url), [answer](const HttpResponse& r) { *answer = r; }, this);
+        address, [answer](const HttpResponse& r) { *answer = r; }, this);
     // Polled once per frame (no capturing predicate: GCC 12 destroys those twice in co_await).
     while (!answer->has_value()) co_yield nullptr;
     const HttpResponse& r = **answer;

@@ -140,6 +140,15 @@ void RemoteConfigHelpers::FetchVariables(Callback callback) {
     };
     try {
         Initialize();
+        if (VornixSettings::Load().PublisherApiOffline()) {
+            // As a failed fetch (the cache applies), without the warning: nothing went wrong.
+            Debug::Log(std::string(kPrefix) + "Fetch KO");
+            Debug::Log(std::string(kPrefix) + "no publisher API in this run; nothing fetched");
+            GetCache();
+            UpdateLocalConfig();
+            finish();
+            return;
+        }
         const std::string token = VornixApiHelpers::CreateToken(_remoteConfigApi);
         const std::string keyId = VornixApiHelpers::GetBitString();
         const std::string model = Application::deviceModel();

@@ -85,6 +85,8 @@ void VornixApiAnalytics::NewEvent(const std::string& eventName, const std::strin
         entry["evt"] = eventName;
         entry["value"] = value;
         Journal::Append(std::move(entry));
+        // Journaled like every post; a run without the publisher API sends nothing.
+        if (VornixSettings::Load().PublisherApiOffline()) return;
 
         request.method = HttpMethod::Post;
         request.url = Url();
