@@ -86,7 +86,7 @@ TEST(Content, FieldsReferencesEventsAndTemplatesAreRead) {
     ASSERT_NE(cone, nullptr);
     EXPECT_EQ(cone->tag, "Prop");
     EXPECT_EQ(cone->GetComponent<Probe>()->label, "cone");
-    EXPECT_EQ(cone->transform()->Find("Tip")->position(), Vector3(5, 2, 0));
+    EXPECT_EQ(cone->transform()->Find("Tip")->position(), (Vector3{5, 2, 0}));
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Good");
     World::Get().Reset();
 }
