@@ -37,5 +37,10 @@ FUZZ_TEST_SECONDS ?= 3
 fuzz: deps
 	JOBS=$(JOBS) ./scripts/fuzz $(FUZZ_SECONDS)
 
+# The game, its content, a desktop entry and an icon under PREFIX (bin/, share/truckgame/, ...).
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) build-fuzz

@@ -23,14 +23,19 @@ using nlohmann::json;
 
 namespace {
 
+// TRUCKGAME_CONTENT when set; else share/truckgame beside the program's bin/ folder (an
+// install, and the build tree, whose share/truckgame links to the sources' content); else
+// content/ in the working folder. No path of the machine that built it is kept.
 std::filesystem::path FindShippedContent() {
-        if (const char* env = std::getenv("TRUCKGAME_CONTENT"); env && *env)
-            return std::filesystem::path(env);
-#ifdef QUILL_CONTENT_DIR
-        return std::filesystem::path(QUILL_CONTENT_DIR);
-#else
-        return std::filesystem::path("content");
-#endif
+    if (const char* env = std::getenv("TRUCKGAME_CONTENT"); env && *env)
+        return std::filesystem::path(env);
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path share = exe.parent_path().parent_path() / "share/truckgame";
+        if (std::filesystem::is_directory(share, ec)) return share;
+    }
+    return std::filesystem::path("content");
 }
 
 std::filesystem::path& contentRoot() {
