@@ -1,8 +1,7 @@
 #include "ApiServer.h"
 
-#include <sys/stat.h>
-
 #include <httplib.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <ctime>
@@ -26,9 +25,8 @@ std::string ReadSecret(const std::filesystem::path& file) {
     if (::stat(file.c_str(), &st) == 0 && (st.st_mode & (S_IRWXG | S_IRWXO))) {
         char mode[8];
         std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
-        throw ServerError(file.string() + ": the secret file can be read by others (mode " +
-                          mode + "); make it its owner's alone: chmod 600 '" + file.string() +
-                          "'");
+        throw ServerError(file.string() + ": the secret file can be read by others (mode " + mode +
+                          "); make it its owner's alone: chmod 600 '" + file.string() + "'");
     }
     std::stringstream text;
     text << in.rdbuf();

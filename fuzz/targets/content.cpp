@@ -12,8 +12,8 @@ using namespace quill;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Prepare();
     const auto file = Application::persistentDataPath() / "fuzz-scene.json";
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(
-        reinterpret_cast<const char*>(data), std::streamsize(size));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
     try {
         const nlohmann::json doc = ContentLoader::ParseFile(file);
         ContentLoader::Build("scenes/fuzz-scene.json", doc);

@@ -59,7 +59,8 @@ TEST_F(Installed, TheInstalledGameRunsFromItsPrefixWithItsOwnContent) {
     EXPECT_TRUE(fs::is_regular_file(prefix_ / "share/truckgame/build.json"));
     EXPECT_TRUE(fs::is_directory(prefix_ / "share/truckgame/scenes"));
     EXPECT_FALSE(fs::exists(prefix_ / "share/truckgame/dev")) << "test fixtures were installed";
-    EXPECT_THAT(Read(prefix_ / "share/applications/truckgame.desktop"), HasSubstr("Exec=truckgame"));
+    EXPECT_THAT(Read(prefix_ / "share/applications/truckgame.desktop"),
+                HasSubstr("Exec=truckgame"));
     EXPECT_TRUE(fs::is_regular_file(prefix_ / "share/icons/hicolor/scalable/apps/truckgame.svg"));
 
     const std::string game = "'" + (prefix_ / "bin/truckgame").string() + "' --headless";
@@ -75,8 +76,8 @@ TEST_F(Installed, TheInstalledGameRunsFromItsPrefixWithItsOwnContent) {
     EXPECT_THAT(out_, HasSubstr("build.json: the build list is empty"));
 
     EXPECT_EQ(Run(game + " --help"), 0);
-    for (const char* says : {"~/.local/share/truckgame", "~/.local/state/truckgame",
-                             "TRUCKGAME_CONTENT", "Reset:"})
+    for (const char* says :
+         {"~/.local/share/truckgame", "~/.local/state/truckgame", "TRUCKGAME_CONTENT", "Reset:"})
         EXPECT_THAT(out_, HasSubstr(says));
 }
 

@@ -1,12 +1,12 @@
 #include "engine/runner/Runner.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-
-#include <sys/stat.h>
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -165,10 +165,8 @@ void Runner::SetUpLogAndIsolation(const std::filesystem::path& data) {
         std::cerr << "truckgame: cannot write the log file " << file.string() << "\n";
         return;
     }
-    std::filesystem::permissions(file,
-                                 std::filesystem::perms::owner_read |
-                                     std::filesystem::perms::owner_write,
-                                 ec);
+    std::filesystem::permissions(
+        file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
 }
 
 int Runner::RunJournal() {

@@ -115,8 +115,8 @@ void UiPainter::PaintNotice(float screenWidth) const {
     const ImVec2 text = font_->CalcTextSizeA(size, FLT_MAX, wrap, notice_.c_str());
     list.AddRectFilled(ImVec2(0, 0), ImVec2(screenWidth, text.y + 2 * margin),
                        IM_COL32(40, 0, 0, 230));
-    list.AddText(font_, size, ImVec2(margin, margin), IM_COL32(255, 220, 200, 255),
-                 notice_.c_str(), nullptr, wrap);
+    list.AddText(font_, size, ImVec2(margin, margin), IM_COL32(255, 220, 200, 255), notice_.c_str(),
+                 nullptr, wrap);
 }
 
 void UiPainter::PaintImage(ImDrawList& list, const UiGraphics::Item& item,

@@ -1,10 +1,9 @@
 #include "services/journal/JournalDatabase.h"
 
-#include <cstdio>
-
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <stdexcept>
 #include <system_error>

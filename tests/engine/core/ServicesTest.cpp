@@ -35,14 +35,10 @@ TEST(Debug, WarningsAndErrorsAreNeverSilencedByTheSwitch) {
         bool printed, filed;
     };
     const Row rows[] = {
-        {true, false, LogLevel::Info, true, true},
-        {false, false, LogLevel::Info, false, false},
-        {false, false, LogLevel::Warning, true, true},
-        {false, false, LogLevel::Error, true, true},
-        {true, true, LogLevel::Info, false, true},
-        {true, true, LogLevel::Warning, false, true},
-        {false, true, LogLevel::Warning, false, true},
-        {false, true, LogLevel::Error, true, true},
+        {true, false, LogLevel::Info, true, true},     {false, false, LogLevel::Info, false, false},
+        {false, false, LogLevel::Warning, true, true}, {false, false, LogLevel::Error, true, true},
+        {true, true, LogLevel::Info, false, true},     {true, true, LogLevel::Warning, false, true},
+        {false, true, LogLevel::Warning, false, true}, {false, true, LogLevel::Error, true, true},
     };
     const auto file = std::filesystem::path(::testing::TempDir()) / "debug-levels.log";
     for (const Row& r : rows) {

@@ -94,9 +94,9 @@ protected:
         const fs::path table = kTables / (scenario + ".config.json");
         ASSERT_TRUE(fs::exists(table)) << table;
         server_ = std::make_unique<ServerProcess>(
-            std::vector<std::string>{
-                "--port", "0", "--data-dir", (dir_ / "server").string(), "--secret-file",
-                Secret().string(), "--config", table.string()},
+            std::vector<std::string>{"--port", "0", "--data-dir", (dir_ / "server").string(),
+                                     "--secret-file", Secret().string(), "--config",
+                                     table.string()},
             dir_ / "server.log");
         ASSERT_GT(server_->port(), 0) << server_->firstLine();
         port_ = server_->port();

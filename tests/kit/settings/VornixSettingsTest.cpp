@@ -36,8 +36,8 @@ bool AllOf(const std::string& s, int (*pred)(int)) {
 void WritePrivate(const std::filesystem::path& file, const std::string& text) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << text;
-    std::filesystem::permissions(file, std::filesystem::perms::owner_read |
-                                           std::filesystem::perms::owner_write);
+    std::filesystem::permissions(
+        file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 // Test runs are isolated: the shipped address is where `make play` runs its dev server, and
@@ -288,10 +288,10 @@ TEST_F(VornixSettingsTest, SigningSecretMayComeFromAFile) {
             << m;
         EXPECT_EQ(m.find("fedcba9876543210"), std::string::npos) << "the secret leaked";
     }
-    std::filesystem::permissions(content.contentRoot() / "dev.secret",
-                                 std::filesystem::perms::group_read |
-                                     std::filesystem::perms::others_read,
-                                 std::filesystem::perm_options::remove);
+    std::filesystem::permissions(
+        content.contentRoot() / "dev.secret",
+        std::filesystem::perms::group_read | std::filesystem::perms::others_read,
+        std::filesystem::perm_options::remove);
     EXPECT_EQ(VornixSettings::Load().publisherApiSecret, "fedcba9876543210");
 
     s["publisherApiSecretFile"] = (content.base() / "nowhere.secret").string();

@@ -16,8 +16,8 @@ protected:
     std::string PasswordFile(const std::string& text) {
         const auto p = dir / "mail.secret";
         std::ofstream(p) << text;
-        std::filesystem::permissions(p, std::filesystem::perms::owner_read |
-                                            std::filesystem::perms::owner_write);
+        std::filesystem::permissions(
+            p, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         return p.string();
     }
 };
@@ -29,8 +29,8 @@ TEST_F(MailSettingsTest, ShippedAssetLoadsWithItsPasswordFromTheFile) {
     const auto secret = Application::persistentDataPath() / "feedback-mail.secret";
     std::filesystem::create_directories(secret.parent_path());
     std::ofstream(secret) << "dev-password\n";
-    std::filesystem::permissions(secret, std::filesystem::perms::owner_read |
-                                             std::filesystem::perms::owner_write);
+    std::filesystem::permissions(
+        secret, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     const MailSettings& s = MailSettings::Load();
     std::filesystem::remove(secret);
     EXPECT_FALSE(s.smtpHost.empty());

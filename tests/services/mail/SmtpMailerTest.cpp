@@ -93,8 +93,8 @@ TEST_F(SmtpMailerTest, SendsOverStartTlsWithTheLoginAndTheExactMessage) {
     EXPECT_EQ((*entry)["from"], "sender@studio.test");
     EXPECT_EQ((*entry)["to"], "devs@studio.test");
     // Neither what the player wrote nor their address is kept.
-    for (const std::string& secret : {kAccount.password, std::string("player@mail.test"),
-                                      std::string("line two")})
+    for (const std::string& secret :
+         {kAccount.password, std::string("player@mail.test"), std::string("line two")})
         EXPECT_EQ(entry->dump().find(secret), std::string::npos) << secret;
 }
 
