@@ -64,6 +64,15 @@ std::optional<size_t> JsonError::Offset(std::string_view text, const nlohmann::j
     return OverflowAt(text, Message(e));
 }
 
+std::string JsonError::Why(std::string_view text) {
+    try {
+        [[maybe_unused]] const nlohmann::json doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        return Describe(text, e);
+    }
+    return "";
+}
+
 std::string JsonError::Describe(std::string_view text, const nlohmann::json::exception& e) {
     const std::string what = Message(e);
     if (auto at = Offset(text, e)) return Place(text, *at) + ": " + what;

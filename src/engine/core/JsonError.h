@@ -22,6 +22,9 @@ public:
     static std::string Message(const nlohmann::json::exception& e);
     // The byte offset the error points at, where it is known.
     static std::optional<size_t> Offset(std::string_view text, const nlohmann::json::exception& e);
+    // Why `text` is not JSON, as Describe says it; "" when it is. For readers that parse
+    // without exceptions and only then ask.
+    static std::string Why(std::string_view text);
     // "line L, column C" (both 1-based) of a byte offset.
     static std::string Place(std::string_view text, size_t offset);
 };

@@ -94,6 +94,12 @@ void VornixApiAnalytics::NewEvent(const std::string& eventName, const std::strin
         request.connectTimeout = connectTimeout;
         request.timeout = timeout;
         http.Send(std::move(request), [](const HttpResponse& r) {
+            if (r.error == HttpError::Cancelled) {
+                // The game is closing (or the client was reset): the post is journaled, and
+                // nothing went wrong that a player could act on.
+                Debug::Log("Tracking post to " + r.url + " cancelled");
+                return;
+            }
             if (r.error != HttpError::None) {
                 Debug::LogError("Tracking post to " + r.url + " failed (" + ErrorName(r.error) +
                                 "): " + r.Describe());

@@ -9,6 +9,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/JsonError.h"
 #include "engine/runner/RunSettings.h"
 #include "engine/scene/ContentLoader.h"
 #include "engine/scene/Resources.h"
@@ -172,7 +173,8 @@ VornixSettings VornixSettings::Parse(const std::string& text, const std::string&
     s.source = source;
     // Read in file order, so problems are listed as they appear.
     auto doc = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (doc.is_discarded()) throw ContentError(source + ": not valid JSON");
+    if (doc.is_discarded())
+        throw ContentError(source + ": not valid JSON: " + JsonError::Why(text));
     if (!doc.is_object()) throw ContentError(source + ": must be an object of fields");
 
     std::vector<std::string> errors;

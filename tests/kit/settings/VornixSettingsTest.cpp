@@ -196,6 +196,8 @@ const BadAsset kBadAssets[] = {
      "Bad.json: field \"useMax\": expected true or false, got \"yes\""},
     {"TextAsNumber", R"({"androidRewardedAdUnitId": 12})",
      "Bad.json: field \"androidRewardedAdUnitId\": expected text, got 12"},
+    {"NumberTooLarge", "{\n \"publisherApiPort\": 1e400}",
+     "Bad.json: not valid JSON: line 2, column 22: number overflow parsing '1e400'"},
     {"PortAsFraction", R"({"publisherApiPort": 80.5})",
      "Bad.json: field \"publisherApiPort\": expected a whole number"},
     {"PortOutOfRange", R"({"publisherApiPort": 70000})",
