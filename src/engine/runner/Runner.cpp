@@ -133,19 +133,22 @@ std::filesystem::path Runner::ChooseDataFolder() {
 
 void Runner::MakeDataFolderPrivate(const std::filesystem::path& data) {
     // Prefs, caches, the journal and secrets are the player's alone: whatever the game makes
-    // from now on is 0600 (folders 0700), and what an older version left readable is closed.
+    // from now on is 0600 (folders 0700), and the game's own files an older version left
+    // readable are closed. Only those: --data-dir may name a folder that holds other things.
     ::umask(077);
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::create_directories(data, ec);
     fs::permissions(data, fs::perms::owner_all, ec);
-    for (auto it = fs::recursive_directory_iterator(data, ec); !ec && it != fs::end(it);
-         it.increment(ec)) {
-        if (it->is_symlink(ec)) continue;
-        if (it->is_directory(ec))
-            fs::permissions(it->path(), fs::perms::owner_all, ec);
-        else if (it->is_regular_file(ec))
-            fs::permissions(it->path(), fs::perms::owner_read | fs::perms::owner_write, ec);
+    static const char* const kOwn[] = {"prefs.db",    "journal.db",
+                                       "device-id",   "remoteConfig.json",
+                                       "Funnel.json", Application::kLogFileName};
+    for (const auto& e : fs::directory_iterator(data, ec)) {
+        if (e.is_symlink(ec) || !e.is_regular_file(ec)) continue;
+        const std::string name = e.path().filename().string();
+        bool own = name.ends_with(".secret");
+        for (const char* prefix : kOwn) own = own || name.rfind(prefix, 0) == 0;
+        if (own) fs::permissions(e.path(), fs::perms::owner_read | fs::perms::owner_write, ec);
     }
 }
 

@@ -53,7 +53,7 @@ private:
     // The data folder this run uses: --data-dir, a fresh temporary one, or the player's. ""
     // (and a message) when a temporary one cannot be made.
     std::filesystem::path ChooseDataFolder();
-    // The data folder 0700 and everything in it 0600, made so from now on.
+    // The data folder 0700 and the game's files in it 0600, made so from now on.
     static void MakeDataFolderPrivate(const std::filesystem::path& data);
     // Quiet, the isolation of scenario and autopilot runs, and the log file.
     void SetUpLogAndIsolation(const std::filesystem::path& data);

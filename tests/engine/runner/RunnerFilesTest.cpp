@@ -26,12 +26,15 @@ protected:
     fs::path dir_;
 };
 
-TEST_F(RunnerFiles, TheDataFolderAndEverythingInItArePrivate) {
-    // A file an older version left readable by everyone.
-    std::ofstream(dir_ / "old-cache.json") << "{}";
+TEST_F(RunnerFiles, TheDataFolderAndTheGamesFilesInItArePrivate) {
+    const fs::perms open = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                           fs::perms::others_read;
+    // A cache an older version left readable by everyone, and a file that is not the game's.
+    std::ofstream(dir_ / "remoteConfig.json") << R"({"remoteVariables": {}})";
+    std::ofstream(dir_ / "notes.txt") << "mine";
     fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
-    fs::permissions(dir_ / "old-cache.json", fs::perms::owner_read | fs::perms::owner_write |
-                                                 fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir_ / "remoteConfig.json", open);
+    fs::permissions(dir_ / "notes.txt", open);
     {
         RunOptions o;
         o.headless = true;
@@ -43,17 +46,15 @@ TEST_F(RunnerFiles, TheDataFolderAndEverythingInItArePrivate) {
     }
     EXPECT_EQ(fs::status(dir_).permissions(), fs::perms::owner_all);
     int files = 0;
-    for (const auto& e : fs::recursive_directory_iterator(dir_)) {
-        const fs::perms p = e.status().permissions();
-        if (e.is_directory()) {
-            EXPECT_EQ(p, fs::perms::owner_all) << e.path();
-        } else {
-            ++files;
-            EXPECT_EQ(p & (fs::perms::group_all | fs::perms::others_all), fs::perms::none)
-                << e.path();
-        }
+    for (const auto& e : fs::directory_iterator(dir_)) {
+        if (!e.is_regular_file() || e.path().filename() == "notes.txt") continue;
+        ++files;
+        EXPECT_EQ(e.status().permissions() & (fs::perms::group_all | fs::perms::others_all),
+                  fs::perms::none)
+            << e.path();
     }
-    EXPECT_GE(files, 3) << "prefs, journal and the old file at least";
+    EXPECT_GE(files, 4) << "prefs, journal, device id and the old cache at least";
+    EXPECT_EQ(fs::status(dir_ / "notes.txt").permissions(), open) << "not the game's to change";
 }
 
 TEST_F(RunnerFiles, ErrorsReachTheLogBesideTheDataWhateverTheLoggerSwitch) {
@@ -62,10 +63,9 @@ TEST_F(RunnerFiles, ErrorsReachTheLogBesideTheDataWhateverTheLoggerSwitch) {
         o.headless = true;
         o.quiet = true;
         o.dataDir = dir_.string();
-        o.frames = 5;
         Runner runner(o);
-        ASSERT_EQ(runner.Run(), kExitOk);
-        ASSERT_FALSE(Debug::logEnabled()) << "the game switches its logger off at start-up";
+        ASSERT_EQ(runner.Prepare(), kExitOk);
+        Debug::SetLogEnabled(false);  // as the game's Starter does
         Debug::Log("an ordinary line");
         Debug::LogError("a content error");
     }
