@@ -417,6 +417,12 @@ void ContentLoader::SetContentRoot(std::filesystem::path root) {
 }
 
 std::string ContentLoader::DisplayName(const std::filesystem::path& file) {
+    // Named as the sources name it ("content/scenes/x.json"), wherever the root is (a link
+    // in the build tree, share/truckgame when installed).
+    const auto inRoot =
+        file.lexically_normal().lexically_relative(contentRoot().lexically_normal());
+    if (!inRoot.empty() && !inRoot.native().starts_with(".."))
+        return (std::filesystem::path("content") / inRoot).string();
     std::error_code ec;
     auto rel = std::filesystem::relative(file, contentRoot().parent_path(), ec);
     return ec || rel.empty() || rel.native().starts_with("..") ? file.string() : rel.string();

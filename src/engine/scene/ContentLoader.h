@@ -40,7 +40,7 @@ public:
     // Builds the objects of a parsed file, suspended (no lifecycle yet). On error nothing
     // stays behind and ContentError is thrown. `file` is only used in messages.
     static std::vector<GameObject*> Build(const std::string& file, const nlohmann::json& doc);
-    // The file's path relative to the content root, for messages.
+    // The file as "content/<path in the content root>", for messages.
     static std::string DisplayName(const std::filesystem::path& file);
     // A secret kept in a file of its own (a password, an API secret): `file` is relative to the
     // content root unless absolute or under "{data}/" (the player's data folder, where

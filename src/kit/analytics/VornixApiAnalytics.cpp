@@ -69,15 +69,6 @@ void VornixApiAnalytics::NewEvent(const std::string& eventName, const std::strin
         record.metrics.push_back({eventName, value, UnixSecondsNow()});
 
         std::string body = record.ToJson();
-        const std::string token = VornixApiHelpers::CreateToken(body);
-        const std::string keyId = VornixApiHelpers::GetBitString();
-
-        // The post's own fields only: a signature is for this body and this request.
-        HttpClient& http = Client();
-        HttpRequest request;
-        request.headers.Set("Content-Type", "application/json");
-        request.headers.Set("Authorization", "hmac " + keyId + " " + token);
-        request.headers.Set("User-Agent", Application::deviceModel());
 
         nlohmann::ordered_json entry;
         entry["service"] = "tracking";
@@ -85,8 +76,17 @@ void VornixApiAnalytics::NewEvent(const std::string& eventName, const std::strin
         entry["evt"] = eventName;
         entry["value"] = value;
         Journal::Append(std::move(entry));
-        // Journaled like every post; a run without the publisher API sends nothing.
+        // Journaled like every post; a run without the publisher API sends (and signs) nothing.
         if (VornixSettings::Load().PublisherApiOffline()) return;
+
+        const std::string token = VornixApiHelpers::CreateToken(body);
+        const std::string keyId = VornixApiHelpers::GetBitString();
+        // The post's own fields only: a signature is for this body and this request.
+        HttpClient& http = Client();
+        HttpRequest request;
+        request.headers.Set("Content-Type", "application/json");
+        request.headers.Set("Authorization", "hmac " + keyId + " " + token);
+        request.headers.Set("User-Agent", Application::deviceModel());
 
         request.method = HttpMethod::Post;
         request.url = Url();

@@ -49,6 +49,11 @@ void ReadPassword(MailSettings& s, std::vector<std::string>& errors) {
         errors.push_back("field \"mailFromPasswordFile\": missing (the password is read from it)");
         return;
     }
+    // The shipped asset keeps the password in the player's data folder, where a developer puts
+    // one; until then the settings load and a mail is refused by the server when it is sent.
+    if (s.mailFromPasswordFile.rfind("{data}/", 0) == 0 &&
+        !std::filesystem::exists(ContentLoader::SecretPath(s.mailFromPasswordFile)))
+        return;
     if (auto text =
             ContentLoader::ReadSecretFile(s.mailFromPasswordFile, "mailFromPasswordFile", errors))
         s.mailFromPassword = std::move(*text);
