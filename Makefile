@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD := build
 TEST_BUILD := build-test
 
-.PHONY: deps build play test demo bench clean
+.PHONY: deps build play test demo bench clean fuzz install
 
 deps:
 	@./scripts/setup-deps
@@ -29,6 +29,18 @@ test: deps
 	  -DQUILL_UNITY=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+	JOBS=$(JOBS) ./scripts/fuzz $(FUZZ_TEST_SECONDS)
+
+# Every parser of outside or content input under libFuzzer (clang), FUZZ_SECONDS per target.
+FUZZ_SECONDS ?= 60
+FUZZ_TEST_SECONDS ?= 3
+fuzz: deps
+	JOBS=$(JOBS) ./scripts/fuzz $(FUZZ_SECONDS)
+
+# The game, its content, a desktop entry and an icon under PREFIX (bin/, share/truckgame/, ...).
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) build-fuzz

@@ -1,6 +1,9 @@
 // Cost of the frame loop and of loading content.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
+#include "engine/runner/ScenarioParser.h"
 #include "engine/scene/ContentLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -56,6 +59,17 @@ void BM_LoadTestScene(benchmark::State& state) {
     World::Get().Reset();
 }
 BENCHMARK(BM_LoadTestScene)->Unit(benchmark::kMicrosecond);
+
+// A scenario file of N steps, one per line: reading it must stay linear in its length.
+void BM_ParseLongScenario(benchmark::State& state) {
+    std::string text = "{\"name\": \"long\",\n\"steps\": [";
+    for (int i = 0; i < state.range(0); ++i)
+        text += (i ? ",\n" : "\n") + std::string("{\"frames\": 1}");
+    text += "\n]}";
+    for (auto _ : state) benchmark::DoNotOptimize(ScenarioParser::ParseText(text, "long.json"));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ParseLongScenario)->Arg(2000)->Arg(20000)->Complexity()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

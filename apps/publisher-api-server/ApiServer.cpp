@@ -1,6 +1,7 @@
 #include "ApiServer.h"
 
 #include <httplib.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <ctime>
@@ -20,6 +21,13 @@ namespace {
 std::string ReadSecret(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ServerError(file.string() + ": cannot read the secret file");
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0 && (st.st_mode & (S_IRWXG | S_IRWXO))) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
+        throw ServerError(file.string() + ": the secret file can be read by others (mode " + mode +
+                          "); make it its owner's alone: chmod 600 '" + file.string() + "'");
+    }
     std::stringstream text;
     text << in.rdbuf();
     std::string s = text.str();
@@ -67,7 +75,13 @@ ApiServer::~ApiServer() = default;
 void ApiServer::Routes() {
     httplib::Server& s = *http_;
     s.set_payload_max_length(1u << 20);
-    s.set_keep_alive_timeout(2);
+    // A client that connects and then sends too little holds a worker until its read times
+    // out: short timeouts and more workers than a handful of such clients, so one that is
+    // slow (or idles on a kept-alive connection) never delays the others.
+    s.set_keep_alive_timeout(1);
+    s.set_read_timeout(1, 0);
+    s.set_write_timeout(2, 0);
+    s.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     s.Post("/v1/tracking", [this](const auto& rq, auto& rs) { Tracking(rq, rs); });
     s.Get(R"(/v1/abtests/([^/]+))", [this](const auto& rq, auto& rs) { Abtests(rq, rs); });
     s.Post(R"(/v1/game_tune/ask/([^/]+))", [this](const auto& rq, auto& rs) { Tune(rq, rs); });

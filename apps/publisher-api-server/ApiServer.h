@@ -22,6 +22,9 @@ namespace quill::apiserver {
 // remote config and tune questions are answered from files. Binds 127.0.0.1 only.
 class ApiServer {
 public:
+    // Connections served at once; beyond that they queue.
+    static constexpr size_t kWorkers = 64;
+
     // Reads the secret and the tables and opens the store; throws ServerError naming the file.
     explicit ApiServer(const ServerOptions& options);
     ~ApiServer();

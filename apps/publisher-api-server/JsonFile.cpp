@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "ServerError.h"
+#include "engine/core/JsonError.h"
 
 namespace quill::apiserver {
 
@@ -12,10 +13,11 @@ nlohmann::ordered_json JsonFile::Read(const std::filesystem::path& file) {
     if (!in) throw ServerError(file.string() + ": cannot read");
     std::stringstream text;
     text << in.rdbuf();
+    const std::string body = text.str();
     try {
-        return nlohmann::ordered_json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw ServerError(file.string() + ": not JSON: " + e.what());
+        return nlohmann::ordered_json::parse(body);
+    } catch (const nlohmann::json::exception& e) {
+        throw ServerError(file.string() + ": not JSON: " + JsonError::Describe(body, e));
     }
 }
 

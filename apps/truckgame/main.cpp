@@ -48,6 +48,17 @@ int main(int argc, char** argv) {
     app.add_flag("--journal", o.journal, "print what the outside-service clients received");
     app.add_flag("--bench", o.bench, "print frame-time figures");
     app.add_flag("--quiet", o.quiet, "print nothing but errors");
+    app.footer(
+        "Files:\n"
+        "  data    $XDG_DATA_HOME/truckgame (~/.local/share/truckgame): the player's prefs,\n"
+        "          remote-config and funnel caches, the service journal, the device id and\n"
+        "          private secrets; folder 0700, files 0600. --data-dir uses another.\n"
+        "  log     $XDG_STATE_HOME/truckgame/truckgame.log (~/.local/state/truckgame);\n"
+        "          with --data-dir or a scenario, truckgame.log in that data folder.\n"
+        "  content share/truckgame beside the program's bin/ folder; TRUCKGAME_CONTENT=DIR\n"
+        "          uses another.\n"
+        "Reset: quit the game, then rm -r ~/.local/share/truckgame ~/.local/state/truckgame\n"
+        "(a fresh start; --data-dir DIR tries one without touching the player's).");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -52,6 +52,9 @@ void ApiTestKit::Start(const std::vector<std::string>& extra, bool withTables) {
 
 std::filesystem::path ApiTestKit::Write(const std::string& name, const std::string& text) const {
     std::ofstream(dir_ / name, std::ios::binary) << text;
+    // Private, as the server wants its secret file (and as a data folder's files are).
+    std::filesystem::permissions(
+        dir_ / name, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     return dir_ / name;
 }
 

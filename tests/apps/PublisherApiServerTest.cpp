@@ -314,6 +314,9 @@ TEST(PublisherApiServerStart, RefusesBadSettingsNamingFileAndField) {
     };
     const std::vector<Row> rows{
         {"emptySecret", "secret.txt", "\n", "", "the secret file is empty"},
+        {"secretReadableByOthers", "secret.txt", "0123456789abcdef\n", "",
+         "secret.txt: the secret file can be read by others (mode 0640); make it its owner's "
+         "alone: chmod 600"},
         {"funnelRowWithoutName", "funnels.json", R"([{"evt": "ga_user", "value": "B"}])",
          "--funnels", "funnels.json: row 0: field 'name'"},
         {"funnelValueWithColon", "funnels.json", R"([{"evt": "*", "name": "n", "value": "a:b"}])",
@@ -322,10 +325,15 @@ TEST(PublisherApiServerStart, RefusesBadSettingsNamingFileAndField) {
          R"([{"evt": "*", "name": "n", "value": "v", "weight": 1}])", "--funnels",
          "unknown field 'weight'"},
         {"configNotJson", "config.json", "{oops", "--config", "config.json: not JSON"},
+        {"configNumberTooLarge", "config.json", R"([{"name": "x", "params": {"a": 1e400}}])",
+         "--config", "config.json: not JSON: line 1, column 32: number overflow parsing '1e400'"},
         {"tuneNotObject", "tune.json", "[1]", "--tune", "tune.json: must be an object"}};
     for (const Row& row : rows) {
         ApiTestKit kit;
         const auto file = kit.Write(row.file, row.text);
+        if (std::string(row.name) == "secretReadableByOthers")
+            std::filesystem::permissions(file, std::filesystem::perms::group_read,
+                                         std::filesystem::perm_options::add);
         std::vector<std::string> extra;
         if (!row.option.empty()) extra = {row.option, file.string()};
         kit.Start(extra, false);

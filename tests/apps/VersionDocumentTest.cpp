@@ -12,9 +12,11 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/net/HttpClient.h"
+#include "engine/runner/RunSettings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/social/MDownload.h"
+#include "kit/settings/VornixSettings.h"
 
 namespace quill::test {
 namespace {
@@ -88,6 +90,8 @@ protected:
         });
     }
     void TearDown() override {
+        RunSettings::Clear();
+        VornixSettings::Unload();
         Debug::RemoveCapture(capture_);
         World::Get().Reset();
         Application::platform = saved_[0];
@@ -116,7 +120,11 @@ TEST_P(VersionCheck, LogsWhetherTheAppVersionDiffersFromItsPlatformsEntry) {
     GameObject* go = GameObject::Create("VersionCheck");
     go->SetActive(false);
     auto* check = go->AddComponent<MDownload>();
-    check->url = kit.Base() + "/v1/version";
+    // As the shipped content says it: a path on the publisher API the settings name.
+    RunSettings::Set("publisherApiHost", "http://127.0.0.1");
+    RunSettings::Set("publisherApiPort", kit.port());
+    VornixSettings::Unload();
+    check->url = "/v1/version";
     go->SetActive(true);
     const auto verdictLogged = [&] {
         for (const auto& l : lines)

@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "engine/core/JsonError.h"
 #include "engine/scene/ContentLoader.h"
 #include "engine/scene/Resources.h"
 
@@ -128,8 +129,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::s
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        Fail(file, std::string("not valid JSON: ") + e.what());
+    } catch (const json::exception& e) {
+        Fail(file, "not valid JSON: " + JsonError::Describe(text, e));
     }
     OnlyKeys(doc, {"parameters", "defaultState", "ikPass", "states", "transitions"}, file);
     auto ctrl = std::make_shared<AnimatorController>();

@@ -34,6 +34,14 @@ std::filesystem::path Application::DefaultDataPath() {
     return std::filesystem::temp_directory_path() / "truckgame";
 }
 
+std::filesystem::path Application::DefaultStatePath() {
+    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "truckgame";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local/state/truckgame";
+    return std::filesystem::temp_directory_path() / "truckgame";
+}
+
 const std::filesystem::path& Application::persistentDataPath() {
     if (app().dataPath.empty()) app().dataPath = DefaultDataPath();
     return app().dataPath;

@@ -17,11 +17,19 @@ public:
     static inline std::string engineVersion = "quill 1.0";
     static inline std::string platform = "LinuxPlayer";
     static inline bool isHeadless = true;
+    // A scenario, autopilot or test run: it depends on nothing else running on the machine, so
+    // outside services are reached only at addresses the run itself names (its settings, or a
+    // server it started and pointed its content at), never at the shipped defaults.
+    static inline bool isolatedRun = false;
 
     // The user's data folder (prefs, caches, journal). Set from --data-dir or the default.
     static const std::filesystem::path& persistentDataPath();
     static void SetPersistentDataPath(std::filesystem::path dir);
     static std::filesystem::path DefaultDataPath();
+    // Where the player's runs keep their log: $XDG_STATE_HOME/truckgame, else
+    // ~/.local/state/truckgame.
+    static std::filesystem::path DefaultStatePath();
+    static constexpr const char* kLogFileName = "truckgame.log";
 
     // Stable per data folder: made once, kept in a file there.
     static std::string deviceUniqueIdentifier();

@@ -1,5 +1,6 @@
 #include "engine/core/Debug.h"
 
+#include <fstream>
 #include <iostream>
 
 namespace quill {
@@ -7,7 +8,9 @@ namespace quill {
 struct Debug::State {
     std::mutex mutex;
     bool enabled = true;
+    bool quiet = false;
     Sink output;
+    std::ofstream file;
     std::vector<std::pair<int, Sink>> captures;
     int nextId = 1;
 };
@@ -31,23 +34,44 @@ void Debug::Write(LogLevel level, const std::string& message) {
     State& s = state();
     std::vector<Sink> captures;
     Sink output;
-    bool enabled;
+    bool shown;
+    const char* prefix = level == LogLevel::Error     ? "error: "
+                         : level == LogLevel::Warning ? "warning: "
+                                                      : "";
     {
         std::lock_guard lock(s.mutex);
         for (auto& [id, sink] : s.captures) captures.push_back(sink);
         output = s.output;
-        enabled = s.enabled;
+        // The switch silences ordinary lines; quiet keeps the errors alone.
+        const bool passes = s.enabled || level != LogLevel::Info;
+        shown = passes && (!s.quiet || level == LogLevel::Error);
+        if (passes && s.file.is_open()) {
+            s.file << prefix << message << '\n';
+            if (level != LogLevel::Info) s.file.flush();
+        }
     }
     for (auto& sink : captures) sink(level, message);
-    if (!enabled) return;
+    if (!shown) return;
     if (output) {
         output(level, message);
         return;
     }
-    const char* prefix = level == LogLevel::Error     ? "error: "
-                         : level == LogLevel::Warning ? "warning: "
-                                                      : "";
     std::cerr << prefix << message << '\n';
+}
+
+void Debug::SetQuiet(bool on) {
+    std::lock_guard lock(state().mutex);
+    state().quiet = on;
+}
+
+bool Debug::SetLogFile(const std::filesystem::path& file) {
+    std::lock_guard lock(state().mutex);
+    State& s = state();
+    if (s.file.is_open()) s.file.close();
+    if (file.empty()) return true;
+    s.file.clear();
+    s.file.open(file, std::ios::app);
+    return s.file.is_open();
 }
 
 bool Debug::logEnabled() {

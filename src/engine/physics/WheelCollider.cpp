@@ -225,7 +225,11 @@ void CurveFields(TypeBuilder<WheelCollider>& t, const std::string& name, G get, 
         {"asymptoteSlip", &WheelFrictionCurve::asymptoteSlip},
         {"asymptoteValue", &WheelFrictionCurve::asymptoteValue},
         {"stiffness", &WheelFrictionCurve::stiffness}};
-    for (const auto& [part, member] : parts) {
+    // Plain copies for the lambdas: C++20 lets them capture a structured binding, clang 14
+    // does not yet.
+    for (const auto& entry : parts) {
+        const char* part = entry.first;
+        const F member = entry.second;
         t.template Property<float>(
             name + "." + part, [get, member](const C& c) { return (c.*get)().*member; },
             [get, set, member](C& c, float v) {
@@ -248,7 +252,9 @@ Registration<WheelCollider, Collider> wheelType("WheelCollider", [](auto& t) {
         {"suspensionSpring.spring", &JointSpring::spring},
         {"suspensionSpring.damper", &JointSpring::damper},
         {"suspensionSpring.targetPosition", &JointSpring::targetPosition}};
-    for (const auto& [name, member] : spring) {
+    for (const auto& entry : spring) {
+        const char* name = entry.first;
+        const SpringPart member = entry.second;
         t.template Property<float>(
             name, [member](const C& c) { return c.suspensionSpring().*member; },
             [member](C& c, float v) {

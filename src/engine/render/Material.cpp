@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/Debug.h"
+#include "engine/core/JsonError.h"
 #include "engine/scene/ContentLoader.h"
 #include "engine/scene/Resources.h"
 
@@ -48,8 +49,8 @@ MaterialPtr Read(const std::string& name, const std::string& text) {
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw ContentError(file + ": not valid JSON: " + e.what());
+    } catch (const json::exception& e) {
+        throw ContentError(file + ": not valid JSON: " + JsonError::Describe(text, e));
     }
     if (!doc.is_object()) throw ContentError(file + ": expected an object");
     auto m = std::make_shared<Material>(name);

@@ -1,5 +1,7 @@
 #include "engine/runner/Runner.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -52,6 +54,8 @@ Runner::~Runner() {
     // Requests still out end as cancelled while the game they answer is still there.
     HttpClient::Main().Shutdown();
     if (capture_) Debug::RemoveCapture(capture_);
+    Debug::SetLogFile("");
+    Debug::SetQuiet(false);
     if (sceneListener_) SceneManager::RemoveSceneLoadedListener(sceneListener_);
     World::Get().Reset();
     PlayerPrefs::Close();
@@ -81,22 +85,11 @@ int Runner::Prepare() {
     capture_ =
         Debug::AddCapture([this](LogLevel, const std::string& line) { logLines_.push_back(line); });
 
-    std::filesystem::path data;
-    if (!options_.dataDir.empty()) {
-        data = options_.dataDir;
-    } else if (!options_.scenario.empty() || options_.autopilot) {
-        // A scenario or an autopilot run starts from a fresh install unless it names a folder.
-        char tmpl[] = "/tmp/truckgame-run-XXXXXX";
-        if (!mkdtemp(tmpl)) {
-            std::cerr << "truckgame: cannot make a temporary data folder\n";
-            return kExitBadInput;
-        }
-        tempDataDir_ = tmpl;
-        data = tempDataDir_;
-    } else {
-        data = Application::DefaultDataPath();
-    }
+    const std::filesystem::path data = ChooseDataFolder();
+    if (data.empty()) return kExitBadInput;
     Application::SetPersistentDataPath(data);
+    MakeDataFolderPrivate(data);
+    SetUpLogAndIsolation(data);
     if (!PlayerPrefs::Open(data)) {
         std::cerr << "truckgame: cannot open the player data in " << data << "\n";
         return kExitBadInput;
@@ -123,6 +116,73 @@ int Runner::Prepare() {
         return kExitBadInput;
     }
     return kExitOk;
+}
+
+std::filesystem::path Runner::ChooseDataFolder() {
+    if (!options_.dataDir.empty()) return options_.dataDir;
+    if (!options_.scenario.empty() || options_.autopilot) {
+        // A scenario or an autopilot run starts from a fresh install unless it names a folder.
+        char tmpl[] = "/tmp/truckgame-run-XXXXXX";
+        if (!mkdtemp(tmpl)) {
+            std::cerr << "truckgame: cannot make a temporary data folder\n";
+            return {};
+        }
+        tempDataDir_ = tmpl;
+        return tempDataDir_;
+    }
+    return Application::DefaultDataPath();
+}
+
+void Runner::MakeDataFolderPrivate(const std::filesystem::path& data) {
+    // Prefs, caches, the journal and secrets are the player's alone: whatever the game makes
+    // from now on is 0600 (folders 0700), and the game's own files an older version left
+    // readable are closed. Only those: --data-dir may name a folder that holds other things.
+    ::umask(077);
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(data, ec);
+    fs::permissions(data, fs::perms::owner_all, ec);
+    static const char* const kOwn[] = {"prefs.db",    "journal.db",
+                                       "device-id",   "remoteConfig.json",
+                                       "Funnel.json", Application::kLogFileName};
+    for (const auto& e : fs::directory_iterator(data, ec)) {
+        if (e.is_symlink(ec) || !e.is_regular_file(ec)) continue;
+        const std::string name = e.path().filename().string();
+        bool own = name.ends_with(".secret");
+        for (const char* prefix : kOwn) own = own || name.rfind(prefix, 0) == 0;
+        if (own) fs::permissions(e.path(), fs::perms::owner_read | fs::perms::owner_write, ec);
+    }
+}
+
+void Runner::SetUpLogAndIsolation(const std::filesystem::path& data) {
+    Debug::SetQuiet(options_.quiet);
+    // A scenario or an autopilot run gives the same result whatever else runs on the machine.
+    if (!options_.scenario.empty() || options_.autopilot) Application::isolatedRun = true;
+    // The player's own runs log into the state folder; runs with a folder of their own (a
+    // scenario, --data-dir) keep their log beside their data.
+    const bool ownFolder = !options_.dataDir.empty() || !tempDataDir_.empty();
+    const std::filesystem::path dir = ownFolder ? data : Application::DefaultStatePath();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
+    const std::filesystem::path file = dir / Application::kLogFileName;
+    if (!Debug::SetLogFile(file)) {
+        std::cerr << "truckgame: cannot write the log file " << file.string() << "\n";
+        return;
+    }
+    std::filesystem::permissions(
+        file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
+}
+
+int Runner::RunJournal() {
+    const std::filesystem::path data = ChooseDataFolder();
+    if (data.empty()) return kExitBadInput;
+    Application::SetPersistentDataPath(data);
+    if (!journalPrinter()) {
+        std::cerr << "truckgame: the service journal is not built yet\n";
+        return kExitFailed;
+    }
+    return journalPrinter()(*this);
 }
 
 int Runner::OpenFirstScene() {
@@ -180,16 +240,13 @@ int Runner::RunToEnd() {
     if (!options_.scenario.empty() && !options_.journal && (options_.headless || !windowedLoop()))
         return RunScenario(*this, options_.scenario);
     if (!options_.scenario.empty() && !options_.journal) return windowedLoop()(*this);
-    // The journal printout is the only thing on stdout, so it can be piped.
-    if (options_.journal) options_.quiet = true;
-    if (int rc = Boot(); rc != kExitOk) return rc;
+    // The journal printout is the only thing on stdout, so it can be piped; reading it
+    // starts nothing.
     if (options_.journal) {
-        if (!journalPrinter()) {
-            std::cerr << "truckgame: the service journal is not built yet\n";
-            return kExitFailed;
-        }
-        return journalPrinter()(*this);
+        options_.quiet = true;
+        return RunJournal();
     }
+    if (int rc = Boot(); rc != kExitOk) return rc;
     if (options_.autopilot) {
         if (!autopilotTick()) {
             std::cerr << "truckgame: the autopilot is not built yet\n";

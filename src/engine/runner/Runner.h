@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -49,6 +50,15 @@ private:
     int RunToEnd();
     void LetRequestsFinish();
     int RunHeadless();
+    // --journal: prints the data folder's journal and touches nothing (no store, no scene).
+    int RunJournal();
+    // The data folder this run uses: --data-dir, a fresh temporary one, or the player's. ""
+    // (and a message) when a temporary one cannot be made.
+    std::filesystem::path ChooseDataFolder();
+    // The data folder 0700 and the game's files in it 0600, made so from now on.
+    static void MakeDataFolderPrivate(const std::filesystem::path& data);
+    // Quiet, the isolation of scenario and autopilot runs, and the log file.
+    void SetUpLogAndIsolation(const std::filesystem::path& data);
     int RunAutopilot(const Hook& tick);
     RunOptions options_;
     std::vector<std::string> logLines_;

@@ -4,7 +4,34 @@ namespace quill {
 
 namespace {
 using Json = nlohmann::ordered_json;
+using ParseEvent = Json::parse_event_t;
+
+// nlohmann's event interface turned into the parse callback's events; values are not kept.
+struct Events {
+    ScenarioDuplicateKeys& keys;
+    bool Value() { return keys.OnEvent(ParseEvent::value, Json()); }
+    bool null() { return Value(); }
+    bool boolean(bool) { return Value(); }
+    bool number_integer(Json::number_integer_t) { return Value(); }
+    bool number_unsigned(Json::number_unsigned_t) { return Value(); }
+    bool number_float(Json::number_float_t, const Json::string_t&) { return Value(); }
+    bool string(Json::string_t&) { return Value(); }
+    bool binary(Json::binary_t&) { return Value(); }
+    bool start_object(std::size_t) { return keys.OnEvent(ParseEvent::object_start, Json()); }
+    bool key(Json::string_t& k) { return keys.OnEvent(ParseEvent::key, Json(k)); }
+    bool end_object() { return keys.OnEvent(ParseEvent::object_end, Json()); }
+    bool start_array(std::size_t) { return keys.OnEvent(ParseEvent::array_start, Json()); }
+    bool end_array() { return keys.OnEvent(ParseEvent::array_end, Json()); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+        return false;
+    }
+};
 }  // namespace
+
+void ScenarioDuplicateKeys::Scan(std::string_view text) {
+    Events events{*this};
+    Json::sax_parse(text, &events);
+}
 
 bool ScenarioDuplicateKeys::OnEvent(Json::parse_event_t event, const Json& parsed) {
     switch (event) {

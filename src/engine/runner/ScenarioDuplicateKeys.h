@@ -4,15 +4,21 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quill {
 
 // nlohmann keeps the last of two equal keys; in "set" or "expect" that would silently drop a
-// check, so the parse callback records the first duplicate.
+// check, so a pass over the text records the first duplicate.
 class ScenarioDuplicateKeys {
 public:
-    // Fed from nlohmann's parse callback; always keeps the value.
+    // One event-only pass over `text`, which must be valid JSON (parse it first). Not through
+    // the parse callback: nlohmann's callback parser searches the enclosing list at the end of
+    // every object, which makes a long "steps" list take quadratic time.
+    void Scan(std::string_view text);
+
+    // One parse event; always keeps the value.
     bool OnEvent(nlohmann::ordered_json::parse_event_t event, const nlohmann::ordered_json& parsed);
 
     bool found() const { return found_; }

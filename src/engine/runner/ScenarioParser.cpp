@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/JsonError.h"
 #include "engine/runner/AddressError.h"
 #include "engine/runner/ScenarioDuplicateKeys.h"
 #include "engine/runner/ScenarioError.h"
@@ -421,19 +422,21 @@ ScenarioStep ParseStep(const std::string& file, const ScenarioSourceMap& map, si
 }
 
 [[noreturn]] void FailJson(const std::string& file, std::string_view text,
-                           const nlohmann::json::parse_error& e) {
-    size_t at = e.byte == 0 ? 0 : std::min<size_t>(e.byte - 1, text.size());
-    size_t lineStart = text.rfind('\n', at == 0 ? 0 : at - 1);
-    lineStart = lineStart == std::string_view::npos || at == 0 ? 0 : lineStart + 1;
-    int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
-    // Drop nlohmann's "[json.exception...] parse error at line L, column C: " prefix.
-    std::string what = e.what();
-    size_t column = what.find("column ");
-    size_t colon = what.find(": ", column == std::string::npos ? 0 : column);
-    if (colon != std::string::npos) what = what.substr(colon + 2);
-    throw ScenarioError(file + ":" + std::to_string(line) + ":" +
-                        std::to_string(at - lineStart + 1) + ": invalid JSON at byte " +
-                        std::to_string(e.byte) + ": " + what);
+                           const nlohmann::json::exception& e) {
+    // A syntax error names its byte; a number too large to hold names only itself.
+    const auto* syntax = dynamic_cast<const nlohmann::json::parse_error*>(&e);
+    const auto offset = JsonError::Offset(text, e);
+    std::string where = file;
+    if (offset) {
+        size_t at = *offset;
+        size_t lineStart = at == 0 ? std::string_view::npos : text.rfind('\n', at - 1);
+        lineStart = lineStart == std::string_view::npos ? 0 : lineStart + 1;
+        int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+        where += ":" + std::to_string(line) + ":" + std::to_string(at - lineStart + 1);
+    }
+    throw ScenarioError(where + ": invalid JSON" +
+                        (syntax ? " at byte " + std::to_string(syntax->byte) : std::string()) +
+                        ": " + JsonError::Message(e));
 }
 
 }  // namespace
@@ -453,12 +456,11 @@ Scenario ScenarioParser::ParseText(std::string_view text, const std::string& fil
     ScenarioDuplicateKeys duplicates;
     Json root;
     try {
-        root = Json::parse(text, [&](int, Json::parse_event_t event, Json& parsed) {
-            return duplicates.OnEvent(event, parsed);
-        });
-    } catch (const nlohmann::json::parse_error& e) {
+        root = Json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
         FailJson(file, text, e);
     }
+    duplicates.Scan(text);
     ScenarioSourceMap map = ScenarioSourceMap::Scan(text);
     if (duplicates.found()) {
         int line = duplicates.stepIndex() ? map.StepLine(*duplicates.stepIndex())

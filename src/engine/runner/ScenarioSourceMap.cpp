@@ -83,12 +83,18 @@ ScenarioSourceMap ScenarioSourceMap::Scan(std::string_view text) {
     ScenarioSourceMap map;
     map.text_ = text;
     ScenarioSourceScanner(text).Scan(map);
+    // One pass for every line, so looking up each step's line stays cheap on long files.
+    map.lineStarts_.push_back(0);
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n') map.lineStarts_.push_back(i + 1);
     return map;
 }
 
 int ScenarioSourceMap::LineAt(size_t offset) const {
     offset = std::min(offset, text_.size());
-    return 1 + static_cast<int>(std::count(text_.begin(), text_.begin() + offset, '\n'));
+    // The number of lines starting at or before the offset.
+    auto after = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
+    return static_cast<int>(after - lineStarts_.begin());
 }
 
 int ScenarioSourceMap::TopKeyLine(std::string_view key) const {

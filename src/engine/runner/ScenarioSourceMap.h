@@ -25,6 +25,7 @@ private:
     std::string_view text_;
     std::map<std::string, size_t, std::less<>> topKeys_;
     std::vector<size_t> steps_;
+    std::vector<size_t> lineStarts_;  // offset of each line's first byte, ascending
 };
 
 }  // namespace quill

@@ -1,12 +1,17 @@
 #include "engine/scene/ContentLoader.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "engine/core/Application.h"
+#include "engine/core/JsonError.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
@@ -18,16 +23,23 @@ using nlohmann::json;
 
 namespace {
 
+// TRUCKGAME_CONTENT when set; else share/truckgame beside the program's bin/ folder (an
+// install, and the build tree, whose share/truckgame links to the sources' content); else
+// content/ in the working folder. No path of the machine that built it is kept.
+std::filesystem::path FindShippedContent() {
+    if (const char* env = std::getenv("TRUCKGAME_CONTENT"); env && *env)
+        return std::filesystem::path(env);
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path share = exe.parent_path().parent_path() / "share/truckgame";
+        if (std::filesystem::is_directory(share, ec)) return share;
+    }
+    return std::filesystem::path("content");
+}
+
 std::filesystem::path& contentRoot() {
-    static std::filesystem::path root = [] {
-        if (const char* env = std::getenv("TRUCKGAME_CONTENT"); env && *env)
-            return std::filesystem::path(env);
-#ifdef QUILL_CONTENT_DIR
-        return std::filesystem::path(QUILL_CONTENT_DIR);
-#else
-        return std::filesystem::path("content");
-#endif
-    }();
+    static std::filesystem::path root = FindShippedContent();
     return root;
 }
 
@@ -440,6 +452,11 @@ private:
 
 }  // namespace
 
+std::filesystem::path ContentLoader::ShippedContentRoot() {
+    static const std::filesystem::path root = FindShippedContent();
+    return root;
+}
+
 std::filesystem::path ContentLoader::ContentRoot() {
     return contentRoot();
 }
@@ -448,19 +465,41 @@ void ContentLoader::SetContentRoot(std::filesystem::path root) {
 }
 
 std::string ContentLoader::DisplayName(const std::filesystem::path& file) {
+    // Named as the sources name it ("content/scenes/x.json"), wherever the root is (a link
+    // in the build tree, share/truckgame when installed).
+    const auto inRoot =
+        file.lexically_normal().lexically_relative(contentRoot().lexically_normal());
+    if (!inRoot.empty() && !inRoot.native().starts_with(".."))
+        return (std::filesystem::path("content") / inRoot).string();
     std::error_code ec;
     auto rel = std::filesystem::relative(file, contentRoot().parent_path(), ec);
     return ec || rel.empty() || rel.native().starts_with("..") ? file.string() : rel.string();
 }
 
+std::filesystem::path ContentLoader::SecretPath(const std::string& file) {
+    constexpr std::string_view kData = "{data}/";
+    if (std::string_view(file).substr(0, kData.size()) == kData)
+        return Application::persistentDataPath() / file.substr(kData.size());
+    std::filesystem::path p = file;
+    return p.is_relative() ? ContentRoot() / p : p;
+}
+
 std::optional<std::string> ContentLoader::ReadSecretFile(const std::string& file,
                                                          const std::string& field,
                                                          std::vector<std::string>& errors) {
-    std::filesystem::path p = file;
-    if (p.is_relative()) p = ContentRoot() / p;
+    const std::filesystem::path p = SecretPath(file);
     std::ifstream in(p, std::ios::binary);
     if (!in) {
         errors.push_back("field \"" + field + "\": cannot read " + p.string());
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::stat(p.c_str(), &st) == 0 && (st.st_mode & (S_IRWXG | S_IRWXO))) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
+        errors.push_back("field \"" + field + "\": " + p.string() +
+                         " can be read by others (mode " + mode +
+                         "); a secret must be its owner's alone: chmod 600 '" + p.string() + "'");
         return std::nullopt;
     }
     std::stringstream buf;
@@ -479,10 +518,11 @@ json ContentLoader::ParseFile(const std::filesystem::path& file) {
     if (!in) throw ContentError(DisplayName(file) + ": cannot be read");
     std::stringstream buf;
     buf << in.rdbuf();
+    const std::string text = buf.str();
     try {
-        return json::parse(buf.str());
-    } catch (const json::parse_error& e) {
-        throw ContentError(DisplayName(file) + ": not valid JSON: " + e.what());
+        return json::parse(text);
+    } catch (const json::exception& e) {
+        throw ContentError(DisplayName(file) + ": not valid JSON: " + JsonError::Describe(text, e));
     }
 }
 

@@ -33,6 +33,9 @@ public:
 class ContentLoader {
 public:
     static std::filesystem::path ContentRoot();
+    // The folder the game ships its content in (TRUCKGAME_CONTENT when set), whatever
+    // SetContentRoot chose since.
+    static std::filesystem::path ShippedContentRoot();
     static void SetContentRoot(std::filesystem::path root);
 
     // Reads and parses a file (safe on any thread). Throws ContentError.
@@ -40,11 +43,14 @@ public:
     // Builds the objects of a parsed file, suspended (no lifecycle yet). On error nothing
     // stays behind and ContentError is thrown. `file` is only used in messages.
     static std::vector<GameObject*> Build(const std::string& file, const nlohmann::json& doc);
-    // The file's path relative to the content root, for messages.
+    // The file as "content/<path in the content root>", for messages.
     static std::string DisplayName(const std::filesystem::path& file);
     // A secret kept in a file of its own (a password, an API secret): `file` is relative to the
-    // content root unless absolute; trailing white space is dropped. Nothing, with a line in
-    // `errors` naming `field`, when it cannot be read or is empty.
+    // content root unless absolute or under "{data}/" (the player's data folder, where
+    // `make play` keeps the dev server's secret); trailing white space is dropped. Nothing, with
+    // a line in `errors` naming `field`, when it cannot be read, is empty, or can be read by
+    // anyone but its owner (the line says how to fix that).
+    static std::filesystem::path SecretPath(const std::string& file);
     static std::optional<std::string> ReadSecretFile(const std::string& file,
                                                      const std::string& field,
                                                      std::vector<std::string>& errors);

@@ -151,7 +151,10 @@ void SceneManager::Activate(const std::string& name, const nlohmann::json& doc) 
     s.active = {handle, name, BuildIndexOf(name)};
     for (GameObject* r : roots) w.Commit(r, handle);
     auto listeners = s.listeners;
-    for (auto& [id, fn] : listeners) World::Guard("scene-loaded listener", [&] { fn(s.active); });
+    for (auto& listener : listeners) {
+        auto& fn = listener.second;  // a structured binding clang 14 cannot capture
+        World::Guard("scene-loaded listener", [&] { fn(s.active); });
+    }
 }
 
 void SceneManager::ProcessPending() {

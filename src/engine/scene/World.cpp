@@ -490,7 +490,9 @@ GameObject* World::CloneSuspended(const GameObject* original, Transform* parent)
     };
     GameObject* root = clone(original, nullptr);
     root->name = original->name + "(Clone)";
-    for (auto& [src, dst] : pairs) {
+    for (auto& pair : pairs) {
+        auto* src = pair.first;  // plain names: clang 14 cannot capture structured bindings
+        auto* dst = pair.second;
         for (const FieldInfo* f : src->type_->AllFields()) {
             if (f->isStatic || f->readOnly) continue;
             Guard("Instantiate: copying " + src->typeName() + "." + f->name + " of '" +

@@ -108,8 +108,21 @@ ImDrawData* UiPainter::Paint(const std::vector<UiGraphics::Item>& items, int scr
         else
             PaintText(list, item, float(screenHeight));
     }
+    if (!notice_.empty()) PaintNotice(float(screenWidth));
     ImGui::Render();
     return ImGui::GetDrawData();
+}
+
+void UiPainter::PaintNotice(float screenWidth) const {
+    // A dark band at the top with the message wrapped in it, over the UI.
+    ImDrawList& list = *ImGui::GetForegroundDrawList();
+    const float margin = 16, size = kSmallPixels * 1.5f;
+    const float wrap = std::max(100.0f, screenWidth - 2 * margin);
+    const ImVec2 text = font_->CalcTextSizeA(size, FLT_MAX, wrap, notice_.c_str());
+    list.AddRectFilled(ImVec2(0, 0), ImVec2(screenWidth, text.y + 2 * margin),
+                       IM_COL32(40, 0, 0, 230));
+    list.AddText(font_, size, ImVec2(margin, margin), IM_COL32(255, 220, 200, 255), notice_.c_str(),
+                 nullptr, wrap);
 }
 
 void UiPainter::PaintImage(ImDrawList& list, const UiGraphics::Item& item,

@@ -28,6 +28,11 @@ public:
     ImDrawData* Paint(const std::vector<UiGraphics::Item>& items, int screenWidth, int screenHeight,
                       float seconds);
 
+    // A message drawn over everything until it is cleared ("" clears): a content error the
+    // player must see, since the scene it broke shows nothing.
+    void SetNotice(std::string text) { notice_ = std::move(text); }
+    const std::string& notice() const { return notice_; }
+
     // The font atlas the renderer uploads (RGBA, 8 bits a channel).
     void FontPixels(unsigned char** pixels, int* width, int* height) const;
     void SetFontTexture(void* textureId);
@@ -50,12 +55,14 @@ private:
     void PaintText(ImDrawList& list, const UiGraphics::Item& item, float screenHeight) const;
     void PaintLinkPiece(ImDrawList& list, const TextLayout::Piece& p, float screenHeight,
                         std::vector<LinkBox>& links) const;
+    void PaintNotice(float screenWidth) const;
 
     ImGuiContext* context_ = nullptr;
     ImFont* font_ = nullptr;  // the large one; layout measures with it
     ImFont* small_ = nullptr;
     bool ttf_ = false;
     ShapedScript script_;
+    std::string notice_;
 };
 
 }  // namespace quill

@@ -136,6 +136,9 @@ int WindowedLoop::Run(Runner& runner) {
         }
     };
     auto paint = [&](double dt) {
+        // A scene that failed to load draws nothing: say why, naming the file and the field.
+        const std::string& error = SceneManager::lastError();
+        presenter->painter.SetNotice(error.empty() ? "" : "Content error: " + error);
         ImDrawData* ui = presenter->painter.Paint(UiGraphics::Collect(), Screen::width,
                                                   Screen::height, float(dt));
         presenter->ui.Render(*ui, Screen::width, Screen::height);

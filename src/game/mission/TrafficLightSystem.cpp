@@ -17,10 +17,14 @@ void TrafficLightSystem::Start() {
 }
 
 Routine TrafficLightSystem::Lights(int waitTime) {
-    co_await WaitForSeconds(waitTime);
-    Step();
-    // Odd states are the short amber phases.
-    StartCoroutine(Lights(count % 2 != 0 ? 2 : 10));
+    // One routine for the whole cycle (the same timing as one that starts the next routine
+    // itself, which clang takes for endless recursion).
+    for (;;) {
+        co_await WaitForSeconds(waitTime);
+        Step();
+        // Odd states are the short amber phases.
+        waitTime = count % 2 != 0 ? 2 : 10;
+    }
 }
 
 void TrafficLightSystem::Step() {

@@ -43,7 +43,10 @@ public:
             Event::Invoke(&dynamicArg);
         }
         auto now = typed_;  // a listener may rewire the event
-        for (auto& [id, fn] : now) World::Guard("event listener", [&] { fn(args...); });
+        for (auto& listener : now) {
+            auto& fn = listener.second;  // clang 14 cannot capture a structured binding
+            World::Guard("event listener", [&] { fn(args...); });
+        }
     }
 
 private:

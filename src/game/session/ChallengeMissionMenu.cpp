@@ -34,7 +34,7 @@ void ChallengeMissionMenu::Next() {
     button->SetActive(true);
     Transform* t = videoAdButton->transform();
     const Vector3 p = t->position();
-    t->SetPosition(Vector3(rectT[size_t(u)]->transform()->position().x, p.y, p.z));
+    t->SetPosition(Vector3{rectT[size_t(u)]->transform()->position().x, p.y, p.z});
 }
 
 void ChallengeMissionMenu::WatchVideoAd() {

@@ -9,7 +9,7 @@ namespace quill {
 
 void DomeTextureMovement::Update() {
     offset.x = std::fmod(offset.x + speed * Time::deltaTime, 1.0f);
-    rend->material()->mainTextureOffset = Vector2(offset.x, offset.y);
+    rend->material()->mainTextureOffset = Vector2{offset.x, offset.y};
 }
 
 namespace {

@@ -15,7 +15,7 @@ void ExitDialog::OnEnable() {
 
 void ExitDialog::Buttons(const std::string& name) {
     if (name == "No") {
-        Tween::Scale(backGroundRectTrans, Vector3(0.3f, 0.3f, 0.3f), kScaleSeconds);
+        Tween::Scale(backGroundRectTrans, Vector3{0.3f, 0.3f, 0.3f}, kScaleSeconds);
         Invoke("DisableDialog", kScaleSeconds);
     } else if (name == "RateUs") {
         Application::OpenURL(StoreLinks::ThisApp());

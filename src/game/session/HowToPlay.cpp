@@ -20,11 +20,11 @@ void HowToPlay::PlayTutorial() {
     defaultTruckPosition = truck->transform()->localPosition();
     defaultTrailerPosition = trailer->transform()->localPosition();
     Tween::MoveLocal(truck, trailerPickPoint, kToPickSeconds);
-    Tween::Scale(pickPoint, Vector3(1.3f, 1.3f, 1.3f), 0.3f).SetLoopPingPong();
-    Tween::Scale(info, Vector3(1.3f, 1.3f, 1.3f), 0.5f).SetLoopPingPong();
-    Tween::Scale(race, Vector3(1.1f, 1.1f, 1.1f), 0.7f).SetLoopPingPong();
-    Tween::Scale(brake, Vector3(1.1f, 1.1f, 1.1f), 0.85f).SetLoopPingPong();
-    Tween::RotateLocal(steering, Vector3(0, 0, 75), 1).SetLoopPingPong();
+    Tween::Scale(pickPoint, Vector3{1.3f, 1.3f, 1.3f}, 0.3f).SetLoopPingPong();
+    Tween::Scale(info, Vector3{1.3f, 1.3f, 1.3f}, 0.5f).SetLoopPingPong();
+    Tween::Scale(race, Vector3{1.1f, 1.1f, 1.1f}, 0.7f).SetLoopPingPong();
+    Tween::Scale(brake, Vector3{1.1f, 1.1f, 1.1f}, 0.85f).SetLoopPingPong();
+    Tween::RotateLocal(steering, Vector3{0, 0, 75}, 1).SetLoopPingPong();
     Invoke("RunSecondPart", kSecondPartAfter);
 }
 
@@ -36,7 +36,7 @@ void HowToPlay::RunSecondPart() {
     isFirstPart = false;
     isSecondPart = true;
     Tween::MoveLocal(truck, trailerDropPoint, kToDropSeconds);
-    Tween::Scale(dropPoint, Vector3(1.3f, 1.3f, 1.3f), 0.3f).SetLoopPingPong();
+    Tween::Scale(dropPoint, Vector3{1.3f, 1.3f, 1.3f}, 0.3f).SetLoopPingPong();
     // Hitched: the trailer travels with the truck.
     trailer->transform()->SetParent(truck->transform());
 }
@@ -49,7 +49,7 @@ void HowToPlay::Update() {
 
 void HowToPlay::TurnWheels(size_t count, float degrees) {
     for (size_t i = 0; i < count && i < tyres.size(); ++i)
-        if (Transform* wheel = tyres[i].get()) wheel->Rotate(Vector3(0, 0, degrees));
+        if (Transform* wheel = tyres[i].get()) wheel->Rotate(Vector3{0, 0, degrees});
 }
 
 void HowToPlay::SetScale() {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonError.h"
 #include "engine/scene/ContentLoader.h"
 #include "engine/scene/Resources.h"
 
@@ -23,7 +24,9 @@ MenuLinks MenuLinks::Load(const std::string& asset) {
     auto text = Resources::LoadText(asset);
     if (!text) throw ContentError(file + ": missing; the menus have no addresses to open");
     nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) throw ContentError(file + ": not a JSON object");
+    if (doc.is_discarded())
+        throw ContentError(file + ": not valid JSON: " + JsonError::Why(*text));
+    if (!doc.is_object()) throw ContentError(file + ": not a JSON object");
     MenuLinks links;
     links.moreAppsLink = ReadLink(doc, file, "moreAppsLink");
     links.privacyPolicyLink = ReadLink(doc, file, "privacyPolicyLink");

@@ -94,11 +94,11 @@ void NLevelSelection::SelectMode(const std::string& name) {
 
     Transform* frame = highLighter->transform();
     if (name == "Challenge") {
-        frame->SetLocalEulerAngles(Vector3(0, 0, 90));
-        frame->SetLocalScale(Vector3(0.9f, 1, 0));
+        frame->SetLocalEulerAngles(Vector3{0, 0, 90});
+        frame->SetLocalScale(Vector3{0.9f, 1, 0});
     } else {
         frame->SetLocalEulerAngles(Vector3::zero());
-        frame->SetLocalScale(Vector3(1, 1, 0));
+        frame->SetLocalScale(Vector3{1, 1, 0});
     }
     // The pressed button has the focus; a call from elsewhere leaves the frame
     // where it is.

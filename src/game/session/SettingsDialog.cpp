@@ -52,7 +52,7 @@ void SettingsDialog::MoveHighlighter(float x) {
     if (Time::timeScale > 0.5f)
         Tween::MoveLocalX(highLighter, x, kMoveSeconds);
     else
-        highLighter->transform()->SetLocalPosition(Vector3(x, 0, 0));
+        highLighter->transform()->SetLocalPosition(Vector3{x, 0, 0});
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/net/HttpClient.h"
+#include "kit/settings/VornixSettings.h"
 
 namespace quill {
 
@@ -62,14 +63,27 @@ size_t MDownload::EntryIndexFor(const std::string& platform) {
     return platform == "Android" ? 0 : 1;
 }
 
+std::string MDownload::Address(const std::string& url) {
+    if (url.empty() || url.front() != '/') return url;
+    if (VornixSettings::Load().PublisherApiOffline()) return "";
+    std::string base = VornixSettings::Load().PublisherApiBase();
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return base + url;
+}
+
 void MDownload::Start() {
     StartCoroutine(DownloadFile());
 }
 
 Routine MDownload::DownloadFile() {
+    const std::string address = Address(url);
+    if (address.empty()) {
+        Debug::Log("version check: no publisher API in this run; nothing downloaded");
+        co_return;
+    }
     auto answer = std::make_shared<std::optional<HttpResponse>>();
     HttpClient::Main().Get(
-        url, [answer](const HttpResponse& r) { *answer = r; }, this);
+        address, [answer](const HttpResponse& r) { *answer = r; }, this);
     // Polled once per frame (no capturing predicate: GCC 12 destroys those twice in co_await).
     while (!answer->has_value()) co_yield nullptr;
     const HttpResponse& r = **answer;

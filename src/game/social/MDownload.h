@@ -33,6 +33,10 @@ public:
     static std::optional<double> ParseVersion(const std::string& text);
     // The entry compared on this platform: 0 on Android, 1 elsewhere.
     static size_t EntryIndexFor(const std::string& platform);
+    // Where `url` points: a path ("/v1/version") is on the publisher API the settings name,
+    // so content holds no host of its own ("" when the run has none); a whole address is used
+    // as it is.
+    static std::string Address(const std::string& url);
 };
 
 }  // namespace quill

@@ -68,6 +68,11 @@ void QuestionHelpers::SendQuestions(const std::vector<Question>& questions) {
     };
     try {
         Initialize();
+        if (VornixSettings::Load().PublisherApiOffline()) {
+            // Nothing to ask in a run without the publisher API: the defaults, as on a failure.
+            for (const Question& q : *sent) Deliver(q, Answer(q.Name, q.DefaultValue));
+            return;
+        }
         std::string body = bodyJson.dump(-1, ' ', false, Json::error_handler_t::replace);
         HttpRequest request;
         request.method = HttpMethod::Post;

@@ -140,22 +140,32 @@ void RemoteConfigHelpers::FetchVariables(Callback callback) {
     };
     try {
         Initialize();
+        if (VornixSettings::Load().PublisherApiOffline()) {
+            // As a failed fetch (the cache applies), without the warning: nothing went wrong.
+            Debug::Log(std::string(kPrefix) + "Fetch KO");
+            Debug::Log(std::string(kPrefix) + "no publisher API in this run; nothing fetched");
+            GetCache();
+            UpdateLocalConfig();
+            finish();
+            return;
+        }
         const std::string token = VornixApiHelpers::CreateToken(_remoteConfigApi);
         const std::string keyId = VornixApiHelpers::GetBitString();
         const std::string model = Application::deviceModel();
         const std::string deviceId = Application::deviceUniqueIdentifier();
 
-        // Shared with the tracking posts, which set their own "Authorization" when they send.
+        // The request's own fields: signed ones never go into the client's shared table, where
+        // every later request (to any address) would carry them.
         HttpClient& http = Client();
-        http.SetDefaultHeader("Content-Type", "application/json");
-        http.SetDefaultHeader("User-Agent", model);
-        http.SetDefaultHeader("Authorization", "HMAC " + keyId + " " + token);
-        http.SetDefaultHeader("x-device-id", deviceId);
-        http.SetDefaultHeader("x-app-build", Application::version);
+        HttpRequest request;
+        request.headers.Set("Content-Type", "application/json");
+        request.headers.Set("User-Agent", model);
+        request.headers.Set("Authorization", "HMAC " + keyId + " " + token);
+        request.headers.Set("x-device-id", deviceId);
+        request.headers.Set("x-app-build", Application::version);
         Debug::Log("_remoteConfigApi : " + _remoteConfigApi + " User-Agent : " + model +
                    " x-device-id : " + deviceId + " x-app-build : " + Application::version);
 
-        HttpRequest request;
         request.method = HttpMethod::Get;
         request.url = _remoteConfigApi;
         request.connectTimeout = connectTimeout;
@@ -318,7 +328,9 @@ bool RemoteConfigHelpers::IsExpired(const Json& abtest) {
                           "\" has no readable endTs (\"" + endTs + "\"); treated as expired");
         return true;
     }
-    return Now() > *end;
+    // In milliseconds, like the end time: every four-digit year fits, where the clock's own
+    // nanoseconds overflow before 1678 and after 2262 ("9999-12-31" is a common "never").
+    return std::chrono::time_point_cast<std::chrono::milliseconds>(Now()) > *end;
 }
 
 // ---- applying ----

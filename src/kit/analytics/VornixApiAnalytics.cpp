@@ -69,15 +69,6 @@ void VornixApiAnalytics::NewEvent(const std::string& eventName, const std::strin
         record.metrics.push_back({eventName, value, UnixSecondsNow()});
 
         std::string body = record.ToJson();
-        const std::string token = VornixApiHelpers::CreateToken(body);
-        const std::string keyId = VornixApiHelpers::GetBitString();
-
-        // Shared with every other request of the client: the remote-config request sets its
-        // own "Authorization" (and "x-device-id", "x-app-build", which posts then carry too).
-        HttpClient& http = Client();
-        http.SetDefaultHeader("Content-Type", "application/json");
-        http.SetDefaultHeader("Authorization", "hmac " + keyId + " " + token);
-        http.SetDefaultHeader("User-Agent", Application::deviceModel());
 
         nlohmann::ordered_json entry;
         entry["service"] = "tracking";
@@ -85,14 +76,30 @@ void VornixApiAnalytics::NewEvent(const std::string& eventName, const std::strin
         entry["evt"] = eventName;
         entry["value"] = value;
         Journal::Append(std::move(entry));
+        // Journaled like every post; a run without the publisher API sends (and signs) nothing.
+        if (VornixSettings::Load().PublisherApiOffline()) return;
 
+        const std::string token = VornixApiHelpers::CreateToken(body);
+        const std::string keyId = VornixApiHelpers::GetBitString();
+        // The post's own fields only: a signature is for this body and this request.
+        HttpClient& http = Client();
         HttpRequest request;
+        request.headers.Set("Content-Type", "application/json");
+        request.headers.Set("Authorization", "hmac " + keyId + " " + token);
+        request.headers.Set("User-Agent", Application::deviceModel());
+
         request.method = HttpMethod::Post;
         request.url = Url();
         request.body = std::move(body);
         request.connectTimeout = connectTimeout;
         request.timeout = timeout;
         http.Send(std::move(request), [](const HttpResponse& r) {
+            if (r.error == HttpError::Cancelled) {
+                // The game is closing (or the client was reset): the post is journaled, and
+                // nothing went wrong that a player could act on.
+                Debug::Log("Tracking post to " + r.url + " cancelled");
+                return;
+            }
             if (r.error != HttpError::None) {
                 Debug::LogError("Tracking post to " + r.url + " failed (" + ErrorName(r.error) +
                                 "): " + r.Describe());

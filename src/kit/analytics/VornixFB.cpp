@@ -5,6 +5,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/JsonError.h"
 #include "engine/scene/ContentLoader.h"
 #include "engine/scene/Resources.h"
 #include "kit/analytics/FacebookHelpers.h"
@@ -31,6 +32,8 @@ const Accounts& LoadAccounts() {
     auto text = Resources::LoadText(VornixFB::kSocialAsset);
     if (!text) throw ContentError(file + ": missing (the publisher's social accounts)");
     nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    if (doc.is_discarded())
+        throw ContentError(file + ": not valid JSON: " + JsonError::Why(*text));
     if (!doc.is_object()) throw ContentError(file + ": not a JSON object");
     Accounts a;
     for (auto [field, member] : {std::pair{"instagramAccount", &Accounts::instagramAccount},

@@ -7,6 +7,9 @@
 #include <stdexcept>
 #include <variant>
 
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/JsonError.h"
 #include "engine/runner/RunSettings.h"
 #include "engine/scene/ContentLoader.h"
 #include "engine/scene/Resources.h"
@@ -139,6 +142,15 @@ void CheckValues(const VornixSettings& s, std::vector<std::string>& errors) {
 
 void ReadSecretFile(VornixSettings& s, std::vector<std::string>& errors) {
     if (s.publisherApiSecretFile.empty()) return;
+    // The player's data folder holds a secret only once `make play` (or the player) made one;
+    // until then signed requests are refused, as with a wrong secret, and the game plays on.
+    if (s.publisherApiSecretFile.rfind("{data}/", 0) == 0 &&
+        !std::filesystem::exists(ContentLoader::SecretPath(s.publisherApiSecretFile))) {
+        Debug::LogWarning("VornixSettings: no publisher-API secret at " +
+                          ContentLoader::SecretPath(s.publisherApiSecretFile).string() +
+                          " (make play makes one); requests to the publisher API go unsigned");
+        return;
+    }
     if (auto text = ContentLoader::ReadSecretFile(s.publisherApiSecretFile,
                                                   "publisherApiSecretFile", errors))
         s.publisherApiSecret = std::move(*text);
@@ -158,12 +170,13 @@ std::string JoinErrors(const std::string& source, const std::vector<std::string>
 }  // namespace
 
 VornixSettings VornixSettings::Parse(const std::string& text, const std::string& source,
-                                     bool withOverrides) {
+                                     bool withOverrides, bool readSecret) {
     VornixSettings s;
     s.source = source;
     // Read in file order, so problems are listed as they appear.
     auto doc = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (doc.is_discarded()) throw ContentError(source + ": not valid JSON");
+    if (doc.is_discarded())
+        throw ContentError(source + ": not valid JSON: " + JsonError::Why(text));
     if (!doc.is_object()) throw ContentError(source + ": must be an object of fields");
 
     std::vector<std::string> errors;
@@ -187,10 +200,25 @@ VornixSettings VornixSettings::Parse(const std::string& text, const std::string&
         }
     }
     CheckValues(s, errors);
-    if (errors.empty()) ReadSecretFile(s, errors);
+    if (errors.empty() && readSecret) ReadSecretFile(s, errors);
     if (!errors.empty()) throw ContentError(JoinErrors(source, errors));
     return s;
 }
+
+namespace {
+
+bool IsolatedFromTheShippedAddress() {
+    // The shipped address is where `make play` runs its dev server; whatever else listens
+    // there must not change a scenario's outcome. A run's own settings, or content of its own
+    // (a test's, pointing at the server it started), name addresses it means.
+    if (!Application::isolatedRun) return false;
+    if (RunSettings::Has("publisherApiHost") || RunSettings::Has("publisherApiPort")) return false;
+    std::error_code ec;
+    return std::filesystem::equivalent(ContentLoader::ContentRoot(),
+                                       ContentLoader::ShippedContentRoot(), ec);
+}
+
+}  // namespace
 
 const VornixSettings& VornixSettings::Load() {
     auto& loaded = Loaded();
@@ -198,8 +226,20 @@ const VornixSettings& VornixSettings::Load() {
     const std::string source = std::string("content/resources/") + kAssetName + ".json";
     auto text = Resources::LoadText(kAssetName);
     if (!text) throw ContentError(source + ": missing; the kit has no settings");
+    if (IsolatedFromTheShippedAddress()) {
+        // No publisher API, so no secret to sign with either.
+        VornixSettings s = Parse(*text, source, true, false);
+        s.publisherApiHost.clear();
+        s.publisherApiPort = 0;
+        loaded = std::make_unique<VornixSettings>(std::move(s));
+        return *loaded;
+    }
     loaded = std::make_unique<VornixSettings>(Parse(*text, source));
     return *loaded;
+}
+
+bool VornixSettings::PublisherApiOffline() const {
+    return publisherApiHost.empty();
 }
 
 void VornixSettings::Unload() {

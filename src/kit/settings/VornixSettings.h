@@ -60,8 +60,10 @@ public:
 
     // Local services. The publisher API is `publisherApiHost` + ":" + `publisherApiPort`
     // (PublisherApiBase). The signing secret is `publisherApiSecret`, or the contents of
-    // `publisherApiSecretFile` when that is set (absolute, or relative to the content folder;
-    // trailing white space dropped), read when the asset loads.
+    // `publisherApiSecretFile` when that is set (absolute, relative to the content folder, or
+    // "{data}/..." in the player's data folder; trailing white space dropped; readable by its
+    // owner alone), read when the asset loads. A "{data}/" secret not made yet is a warning:
+    // the game plays on, unsigned.
     std::string publisherApiHost;
     int publisherApiPort = 0;
     std::string publisherApiSecret;
@@ -86,9 +88,10 @@ public:
     static void Unload();
 
     // Reads an asset's text; `source` names it in messages. Fields not in the text keep their
-    // defaults. Overrides from RunSettings apply when `withOverrides` is set.
+    // defaults. Overrides from RunSettings apply when `withOverrides` is set; the secret file is
+    // read when `readSecret` is.
     static VornixSettings Parse(const std::string& text, const std::string& source,
-                                bool withOverrides = true);
+                                bool withOverrides = true, bool readSecret = true);
 
     // A field by its name, as JSON. Throws std::out_of_range for a name the asset lacks.
     nlohmann::json Get(const std::string& field) const;
@@ -97,6 +100,10 @@ public:
 
     // "http://127.0.0.1:8790", or the host alone when no port is set.
     std::string PublisherApiBase() const;
+    // No publisher API in this run: no host, as an isolated run (Application::isolatedRun)
+    // that names none of its own reads the shipped asset. Its clients then send nothing and
+    // behave as after a failed request, quietly.
+    bool PublisherApiOffline() const;
 };
 
 }  // namespace quill

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
+#include "engine/core/JsonError.h"
 #include "engine/scene/Resources.h"
 
 namespace quill {
@@ -17,7 +18,7 @@ SceneLoaderSettings SceneLoaderSettings::Load(const std::string& asset) {
     }
     nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_discarded()) {
-        Debug::LogError(s.source + ": not valid JSON");
+        Debug::LogError(s.source + ": not valid JSON: " + JsonError::Why(*text));
         return s;
     }
     if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <stdexcept>
 #include <system_error>
@@ -148,7 +149,23 @@ std::vector<std::string> JournalDatabase::ReadAll(const std::filesystem::path& f
         if (db) sqlite3_close(db);
         throw std::runtime_error(message);
     };
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    // A WAL database opened even read-only leaves -wal and -shm files behind. With no -wal
+    // there, no writer has anything in flight: read it as it lies and touch nothing.
+    std::error_code ec;
+    const bool writerActive = std::filesystem::exists(file.string() + "-wal", ec);
+    std::string uri = "file:";
+    for (const char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", unsigned(static_cast<unsigned char>(c)));
+            uri += hex;
+        } else {
+            uri += c;
+        }
+    }
+    if (!writerActive) uri += "?immutable=1";
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
+        SQLITE_OK)
         fail("cannot open");
     sqlite3_busy_timeout(db, 2000);
     sqlite3_stmt* stmt = nullptr;

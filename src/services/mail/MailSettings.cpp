@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/JsonError.h"
 #include "engine/scene/ContentLoader.h"
 
 namespace quill {
@@ -48,6 +49,11 @@ void ReadPassword(MailSettings& s, std::vector<std::string>& errors) {
         errors.push_back("field \"mailFromPasswordFile\": missing (the password is read from it)");
         return;
     }
+    // The shipped asset keeps the password in the player's data folder, where a developer puts
+    // one; until then the settings load and a mail is refused by the server when it is sent.
+    if (s.mailFromPasswordFile.rfind("{data}/", 0) == 0 &&
+        !std::filesystem::exists(ContentLoader::SecretPath(s.mailFromPasswordFile)))
+        return;
     if (auto text =
             ContentLoader::ReadSecretFile(s.mailFromPasswordFile, "mailFromPasswordFile", errors))
         s.mailFromPassword = std::move(*text);
@@ -64,8 +70,8 @@ MailSettings MailSettings::Parse(const std::string& text, const std::string& sou
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw ContentError(source + ": not JSON: " + e.what());
+    } catch (const json::exception& e) {
+        throw ContentError(source + ": not JSON: " + JsonError::Describe(text, e));
     }
     if (!doc.is_object()) throw ContentError(source + ": expected an object of mail settings");
 

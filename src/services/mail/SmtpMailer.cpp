@@ -144,13 +144,13 @@ ServiceTask<MailResult> SmtpMailer::Send(const MailAccount& account, const MailM
     auto task = ServiceTask<MailResult>::Pending("mail send");
     pending_.emplace(id, task);
 
+    // That a mail went out and where, not what the player wrote nor their address (the
+    // subject carries it): the journal keeps no private text.
     Journal::Append({{"service", "mail"},
                      {"call", "send"},
                      {"server", Url()},
                      {"from", message.from},
-                     {"to", message.to},
-                     {"subject", MailComposer::EncodeSubject(message.subject)},
-                     {"body", message.body}});
+                     {"to", message.to}});
 
     std::string refusal;
     if (server_.host.empty() || server_.host.find_first_of("/@ \r\n") != std::string::npos)

@@ -34,7 +34,10 @@ public:
 
     void Invoke(const Args&... args) const {
         auto copy = handlers_;
-        for (const auto& [id, h] : copy) World::Guarded([&] { h(args...); }, [&] { return name_; });
+        for (const auto& entry : copy) {
+            const auto& h = entry.second;  // clang 14 cannot capture a structured binding
+            World::Guarded([&] { h(args...); }, [&] { return name_; });
+        }
     }
 
 private:

@@ -40,7 +40,9 @@ void ForwardImpressions(IMediationService& service) {
         {&service.rewarded, "REWARDED"},  {&service.crossPromo, "XPROMO"},
         {&service.mrec, "MREC"},          {&service.rewardedInterstitial, "REWARDED_INTER"},
     };
-    for (const auto& [events, label] : formats) {
+    for (const auto& format : formats) {
+        MediationAdEvents* events = format.first;
+        const char* label = format.second;  // a plain copy for the lambda (clang 14)
         events->revenuePaid.Add([label](const std::string& id, const MediationAdInfo& info) {
             IGameAnalytics& ga = Services::GameAnalytics();
             if (!ga.maxImpressionsSubscribed()) return;

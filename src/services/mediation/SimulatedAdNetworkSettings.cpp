@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/JsonError.h"
 #include "engine/runner/RunSettings.h"
 #include "engine/scene/ContentLoader.h"
 #include "engine/scene/Resources.h"
@@ -136,8 +137,9 @@ S S::Load() {
     auto text = Resources::LoadText(kAssetName);
     if (!text) throw ContentError(source + ": missing; the simulated ad network has no settings");
     json doc = json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object())
-        throw ContentError(source + ": not a JSON object of fields");
+    if (doc.is_discarded())
+        throw ContentError(source + ": not valid JSON: " + JsonError::Why(*text));
+    if (!doc.is_object()) throw ContentError(source + ": not a JSON object of fields");
     // A scenario may replace the whole block, then single values on top of it.
     if (const json* whole = RunSettings::Find(kBlock)) return FromJson(*whole, source);
     return FromJson(doc.contains(kBlock) ? doc[kBlock] : json(), source);

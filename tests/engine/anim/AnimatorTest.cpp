@@ -328,6 +328,8 @@ void PrintTo(const BadController& b, std::ostream* os) {
 
 const BadController kBad[] = {
     {"NotJson", "{", "c.json: not valid JSON"},
+    {"NumberTooLarge", R"({"states": [{"name": "A", "length": 1e999}]})",
+     "c.json: not valid JSON: line 1, column 37: number overflow parsing '1e999'"},
     {"NoStates", R"({"parameters": []})", "c.json: \"states\" must be a list"},
     {"UnknownKey", R"({"states": [{"name": "A", "lenght": 1}]})",
      "c.json: state 'A': unknown key \"lenght\""},

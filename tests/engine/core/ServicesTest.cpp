@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -16,14 +17,49 @@ TEST(Debug, CaptureSeesEveryLineWhileTheSwitchIsOff) {
     Debug::SetOutput([&](LogLevel, const std::string& m) { printed.push_back(m); });
     Debug::Log("one");
     Debug::SetLogEnabled(false);
-    Debug::LogWarning("two");
+    Debug::Log("two");
     Debug::LogError("three");
     Debug::SetLogEnabled(true);
     Debug::RemoveCapture(cap);
     Debug::Log("four");
     Debug::SetOutput(nullptr);
     EXPECT_EQ(seen, (std::vector<std::string>{"one", "two", "three"}));
-    EXPECT_EQ(printed, (std::vector<std::string>{"one", "four"}));
+    EXPECT_EQ(printed, (std::vector<std::string>{"one", "three", "four"}));
+}
+
+// Which lines reach the output and the log file, by switch, quiet and level.
+TEST(Debug, WarningsAndErrorsAreNeverSilencedByTheSwitch) {
+    struct Row {
+        bool enabled, quiet;
+        LogLevel level;
+        bool printed, filed;
+    };
+    const Row rows[] = {
+        {true, false, LogLevel::Info, true, true},     {false, false, LogLevel::Info, false, false},
+        {false, false, LogLevel::Warning, true, true}, {false, false, LogLevel::Error, true, true},
+        {true, true, LogLevel::Info, false, true},     {true, true, LogLevel::Warning, false, true},
+        {false, true, LogLevel::Warning, false, true}, {false, true, LogLevel::Error, true, true},
+    };
+    const auto file = std::filesystem::path(::testing::TempDir()) / "debug-levels.log";
+    for (const Row& r : rows) {
+        std::filesystem::remove(file);
+        ASSERT_TRUE(Debug::SetLogFile(file));
+        std::vector<std::string> printed;
+        Debug::SetOutput([&](LogLevel, const std::string& m) { printed.push_back(m); });
+        Debug::SetLogEnabled(r.enabled);
+        Debug::SetQuiet(r.quiet);
+        Debug::Write(r.level, "line");
+        Debug::SetLogEnabled(true);
+        Debug::SetQuiet(false);
+        Debug::SetOutput(nullptr);
+        Debug::SetLogFile("");
+        std::ifstream in(file);
+        std::string filed;
+        std::getline(in, filed);
+        SCOPED_TRACE(std::to_string(r.enabled) + std::to_string(r.quiet) + filed);
+        EXPECT_EQ(printed.size(), r.printed ? 1u : 0u);
+        EXPECT_EQ(filed.ends_with("line"), r.filed);
+    }
 }
 
 TEST(Random, SameSeedSameSequenceAndRangesHold) {

@@ -62,6 +62,8 @@ TEST_F(RenderTest, MaterialFilesAreReadAndUnknownNamesAreErrors) {
         {R"({"color": ["red", 0, 0]})", "\"color\" must be \"#RRGGBB\" or [r, g, b(, a)]"},
         {R"({"renderQueue": 1.5})", "\"renderQueue\" must be an integer"},
         {R"({"mainTextureOffset": [1]})", "\"mainTextureOffset\" must be [x, y]"},
+        {R"({"renderQueue": 1e400})",
+         "Bad.json: not valid JSON: line 1, column 17: number overflow parsing '1e400'"},
     };
     for (auto [text, message] : bad) {
         content.Write("resources/Materials/Bad.json", text);

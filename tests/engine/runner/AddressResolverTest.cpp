@@ -298,8 +298,8 @@ TEST_F(AddressResolverTest, ObjectsAndPositionsOfAddresses) {
     EXPECT_EQ(resolver_.ObjectAt(Address::Parse("ScenarioProbe")), rig_);
     EXPECT_EQ(resolver_.ObjectAt(Address::Parse("ScenarioProbe.target")), arm_);
     EXPECT_EQ(resolver_.ObjectAt(Address::Parse("obj:Other:ScenarioProbe")), other_);
-    EXPECT_EQ(resolver_.PositionAt(Address::Parse("ScenarioProbe.offset")), Vector3(1, 2, 3));
-    EXPECT_EQ(resolver_.PositionAt(Address::Parse("obj:Rig/Arm")), Vector3(1, 3, 3));
+    EXPECT_EQ(resolver_.PositionAt(Address::Parse("ScenarioProbe.offset")), (Vector3{1, 2, 3}));
+    EXPECT_EQ(resolver_.PositionAt(Address::Parse("obj:Rig/Arm")), (Vector3{1, 3, 3}));
     EXPECT_THROW(resolver_.ObjectAt(Address::Parse("ScenarioProbe.count")), ScenarioFailure);
     EXPECT_THROW(resolver_.PositionAt(Address::Parse("ScenarioProbe.label")), ScenarioFailure);
 }

@@ -156,6 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                    kExitFailed,
                    "FAIL step 1 (expect): journal: the service journal is not built yet"},
         StatusCase{"BadJson", R"({"name": "t", "steps": [)", kExitBadInput, "invalid JSON"},
+        StatusCase{"NumberTooLarge", On(R"({"frames": 1})", R"("prefs": {"Coins": 1e400},)"),
+                   kExitBadInput, "invalid JSON: number overflow parsing '1e400'"},
         StatusCase{"UnknownType", On(R"({"frames": 1}, {"expect": {"Nope.x": 1}})"), kExitBadInput,
                    "step 2 (expect): Nope.x: unknown type 'Nope'"},
         StatusCase{"UnknownField", On(R"({"set": {"ScenarioProbe.partner.nope": 1}})"),

@@ -179,6 +179,21 @@ std::string WithSteps(std::initializer_list<std::string> steps) {
     return text + "\n]}";
 }
 
+// Lines are found as fast at the end of a long file as at its start, and still right there.
+TEST(ScenarioParser, LongFileNamesTheLineOfItsLastStep) {
+    constexpr int kSteps = 20000;
+    std::string text = "{\"name\": \"long\",\n\"steps\": [";
+    for (int i = 1; i < kSteps; ++i) text += "\n{\"frames\": 1},";
+    text += "\n{\"frames\": 0}\n]}";
+    try {
+        ScenarioParser::ParseText(text, "long.json");
+        FAIL() << "a step of 0 frames was accepted";
+    } catch (const ScenarioError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("long.json:" + std::to_string(kSteps + 2) + ": step " +
+                                        std::to_string(kSteps) + " (frames)"));
+    }
+}
+
 struct BadText {
     std::string text;
     std::string fragment;
@@ -205,6 +220,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"{\"name\": \"t\",\n  \"steps\": [\n    {\"frames\": 1},\n  ]\n}",
                 "bad.json:4:3: invalid JSON at byte 49: syntax error"},
         BadText{"", "bad.json:1:1: invalid JSON"},
+        BadText{"{\"name\": \"t\",\n\"prefs\": {\"Coins\": 1e400}, \"steps\": [{\"frames\": 1}]}",
+                "bad.json:2:20: invalid JSON: number overflow parsing '1e400'"},
+        BadText{"{\"name\": \"t\", \"steps\": [{\"wait\": -1E999}]}",
+                "bad.json:1:34: invalid JSON: number overflow parsing '-1E999'"},
+
         BadText{"{\"name\": \"t\", \"steps\": [{\"frames\": 1}]} x", "invalid JSON"},
         BadText{"[1]", "bad.json: must hold one object, got [1]"},
         BadText{"{\"name\": \"t\",\n\"descripton\": \"\", \"steps\": []}",

@@ -19,6 +19,8 @@ void PrintTo(const BadContent& c, std::ostream* os) {
 
 const BadContent kBad[] = {
     {"NotJson", R"({"objects": [)", "scenes/Bad.json: not valid JSON"},
+    {"NumberTooLarge", "{\"objects\": [\n{\"name\": \"Root\", \"layer\": 1e400}]}",
+     "scenes/Bad.json: not valid JSON: line 2, column 27: number overflow parsing '1e400'"},
     {"UnknownType", R"({"objects": [{"name": "Root", "components": [{"type": "Nope"}]}]})",
      "scenes/Bad.json: object 'Root', component Nope: unknown component type"},
     {"UnknownField",
@@ -84,7 +86,7 @@ TEST(Content, FieldsReferencesEventsAndTemplatesAreRead) {
     ASSERT_NE(cone, nullptr);
     EXPECT_EQ(cone->tag, "Prop");
     EXPECT_EQ(cone->GetComponent<Probe>()->label, "cone");
-    EXPECT_EQ(cone->transform()->Find("Tip")->position(), Vector3(5, 2, 0));
+    EXPECT_EQ(cone->transform()->Find("Tip")->position(), (Vector3{5, 2, 0}));
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Good");
     World::Get().Reset();
 }

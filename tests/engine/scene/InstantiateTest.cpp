@@ -49,7 +49,7 @@ TEST(Instantiate, ReferencesIntoTheTreeAreRemappedOthersKept) {
     ASSERT_NE(copyHolder, nullptr);
     GameObject* copyChild = copy->transform()->GetChild(0)->gameObject();
     EXPECT_EQ(copyChild->name, "Child");
-    EXPECT_EQ(copyChild->transform()->position(), Vector3(10, 1, 0));
+    EXPECT_EQ(copyChild->transform()->position(), (Vector3{10, 1, 0}));
     EXPECT_EQ(copyHolder->inside.get(), copyChild);
     EXPECT_EQ(copyHolder->outside.get(), outsider);
     EXPECT_EQ(copyHolder->peer.get(), copyChild->GetComponent<Holder>());

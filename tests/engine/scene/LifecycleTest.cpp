@@ -274,8 +274,8 @@ TEST(Hierarchy, ReparentingUnderAnInactiveParentDisables) {
     go->transform()->SetPosition({1, 2, 3});
     off->transform()->SetPosition({10, 0, 0});
     go->transform()->SetParent(off->transform());
-    EXPECT_EQ(go->transform()->position(), Vector3(1, 2, 3));
-    EXPECT_EQ(go->transform()->localPosition(), Vector3(-9, 2, 3));
+    EXPECT_EQ(go->transform()->position(), (Vector3{1, 2, 3}));
+    EXPECT_EQ(go->transform()->localPosition(), (Vector3{-9, 2, 3}));
     EXPECT_EQ(Probe::log(), (Log{"p.Awake", "p.OnEnable", "a.OnDisable"}));
     World::Get().Reset();
 }

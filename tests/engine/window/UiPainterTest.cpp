@@ -125,6 +125,32 @@ TEST_F(UiPainterTest, HiddenGroupsAndClearColoursDrawNothing) {
     EXPECT_TRUE(list == nullptr || list->VtxBuffer.Size == 0);
 }
 
+// A content error stays on screen over the UI until it is cleared.
+TEST_F(UiPainterTest, ANoticeIsDrawnOverEverythingUntilCleared) {
+    Rect("Back", {0, 0}, {1280, 720})->AddComponent<Image>()->color = {0, 0, 1, 1};
+    auto glyphsOnTop = [&] {
+        World::Get().Tick(1.0 / 60);
+        ImDrawData* d = painter.Paint(UiGraphics::Collect(), 1280, 720, 0);
+        // Background list first (the UI), the foreground list last.
+        const ImDrawList* top = d->CmdLists[d->CmdListsCount - 1];
+        Box b;
+        int text = 0;
+        for (const ImDrawVert& v : top->VtxBuffer) {
+            if (v.col == IM_COL32(255, 220, 200, 255)) ++text;
+            b.Add(v.pos);
+        }
+        return std::make_pair(text, b);
+    };
+    painter.SetNotice("Content error: scenes/garage_scene.json: object 'Canvas', field 'x'");
+    const auto [text, box] = glyphsOnTop();
+    EXPECT_GT(text, 4 * 40) << "a quad for every glyph";
+    EXPECT_EQ(box.x0, 0);
+    EXPECT_EQ(box.x1, 1280);
+    EXPECT_LT(box.y1, 200) << "a band at the top";
+    painter.SetNotice("");
+    EXPECT_EQ(glyphsOnTop().first, 0);
+}
+
 TEST_F(UiPainterTest, LaterGraphicsArePaintedAfterEarlierOnes) {
     GameObject* back = Rect("Back", {0, 0}, {400, 400});
     back->AddComponent<Image>()->color = {0, 0, 1, 1};

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <set>
 #include <string>
@@ -172,6 +173,58 @@ TEST_P(WindowedRun, ScreenshotShowsTheScene) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, WindowedRun, ::testing::ValuesIn(kRuns),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A scene file that cannot be loaded leaves nothing to draw: the window says why, naming the
+// file, the object and the field, over everything else.
+TEST(WindowedContentError, ABrokenMenuSceneIsShownOnScreen) {
+    if (!XvfbRun::Available()) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path game = XvfbRun::BinDir() / "truckgame";
+    const fs::path dir =
+        fs::temp_directory_path() / ("quill-windowed-broken-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    const fs::path content = dir / "content";
+    fs::create_directories(content / "scenes");
+    fs::create_directories(dir / "data");
+    for (const auto& e : fs::directory_iterator(QUILL_CONTENT_DIR))
+        if (e.path().filename() != "scenes")
+            fs::create_symlink(e.path(), content / e.path().filename());
+    for (const auto& e : fs::directory_iterator(fs::path(QUILL_CONTENT_DIR) / "scenes"))
+        if (e.path().filename() != "garage_scene.json")
+            fs::create_symlink(e.path(), content / "scenes" / e.path().filename());
+    std::ifstream in(fs::path(QUILL_CONTENT_DIR) / "scenes/garage_scene.json");
+    std::string scene{std::istreambuf_iterator<char>(in), {}};
+    const size_t at = scene.find("\"fields\": {");
+    ASSERT_NE(at, std::string::npos);
+    scene.insert(at + 11, "\"noSuchField\": 1, ");
+    std::ofstream(content / "scenes/garage_scene.json") << scene;
+
+    const fs::path shot = dir / "shot.png";
+    std::string log;
+    const int rc =
+        XvfbRun::Run("'" + game.string() + "' --windowed --frames 90 --screenshot '" +
+                         shot.string() + "' --data-dir '" + (dir / "data").string() + "'",
+                     "TRUCKGAME_CONTENT='" + content.string() + "'", "1280x720x24", log);
+    EXPECT_EQ(rc, 2) << log;
+    EXPECT_NE(log.find("field 'noSuchField': unknown field"), std::string::npos) << log;
+
+    WindowPicture pic;
+    int n = 0;
+    unsigned char* data = stbi_load(shot.c_str(), &pic.width, &pic.height, &n, 3);
+    ASSERT_NE(data, nullptr) << shot << ": " << stbi_failure_reason();
+    pic.rgb.assign(data, data + size_t(pic.width) * size_t(pic.height) * 3);
+    stbi_image_free(data);
+    // A dark red band across the top, light text in it.
+    int band = 0, text = 0;
+    for (int x = 0; x < pic.width; ++x)
+        for (int y = 0; y < 40; ++y) {
+            const WindowRgb c = pic.At(x, y);
+            if (c.r + c.g + c.b < 150 && c.r > c.b) ++band;
+            if (c.r > 200 && c.g > 170) ++text;
+        }
+    EXPECT_GT(band, pic.width * 20) << "no band at the top";
+    EXPECT_GT(text, 200) << "no text in the band";
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
 
 TEST(WindowedOptions, ScreenshotsWithoutAWindowAndBadSizesAreBadArguments) {
     const fs::path game = XvfbRun::BinDir() / "truckgame";

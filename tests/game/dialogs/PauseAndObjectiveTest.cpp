@@ -33,7 +33,7 @@ TEST_F(Pause, MutesAtOnceAndFreezesAfter026Seconds) {
     EXPECT_EQ(AudioListener::volume, 0);
     RunFor(0.25);
     EXPECT_EQ(Time::timeScale, 1) << "full speed while the panel pops in";
-    EXPECT_EQ(PanelScale(), Vector3(1, 1, 1));
+    EXPECT_EQ(PanelScale(), (Vector3{1, 1, 1}));
     ASSERT_TRUE(RunUntil([] { return Time::timeScale != 1; }, 0.1));
     EXPECT_FLOAT_EQ(Time::timeScale, 0.0001f);
     EXPECT_GE(Time::time - opened, 0.26 - 1e-6);

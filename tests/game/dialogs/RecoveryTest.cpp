@@ -19,7 +19,7 @@ TEST_F(Recovery, TimeOverAVideoGivesExactly0210AtNormalSpeed) {
     EXPECT_EQ(Time::timeScale, 1) << "the panel scales in first";
     Frames(2);
     EXPECT_FLOAT_EQ(Time::timeScale, 0.001f);
-    EXPECT_EQ(dialog->backGroundRectTrans->transform()->localScale(), Vector3(1, 1, 1));
+    EXPECT_EQ(dialog->backGroundRectTrans->transform()->localScale(), (Vector3{1, 1, 1}));
 
     dialog->Buttons("WatchAd");  // nothing loaded
     EXPECT_TRUE(timeOverDialog->activeSelf());

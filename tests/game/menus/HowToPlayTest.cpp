@@ -29,7 +29,7 @@ TEST_F(HowToPlayTest, TheTruckFetchesTheTrailerThenPullsItToTheDropPoint) {
     Transform* truck = tutorial->truck->transform();
     Transform* trailer = tutorial->trailer->transform();
     const Vector3 truckStart = tutorial->defaultTruckPosition;
-    EXPECT_EQ(truckStart, Vector3(-380, 0, 0));
+    EXPECT_EQ(truckStart, (Vector3{-380, 0, 0}));
     EXPECT_TRUE(tutorial->isFirstPart);
     Seconds(1);
     EXPECT_GT(truck->localPosition().x, truckStart.x);

@@ -158,7 +158,7 @@ protected:
 TEST_F(ExitDialogTest, OpensGrowingItsPanelAndNoShrinksAndHidesIt) {
     config->ShowAdOnExit = false;
     ExitDialog* dialog = Open();
-    EXPECT_EQ(PanelScale(), Vector3(0.3f, 0.3f, 0.3f));
+    EXPECT_EQ(PanelScale(), (Vector3{0.3f, 0.3f, 0.3f}));
     Seconds(0.3);
     EXPECT_EQ(PanelScale(), Vector3::one());
     EXPECT_EQ(Asked(), 0u);
@@ -168,7 +168,7 @@ TEST_F(ExitDialogTest, OpensGrowingItsPanelAndNoShrinksAndHidesIt) {
     EXPECT_TRUE(dialog->gameObject()->activeSelf());
     Seconds(0.3);
     EXPECT_FALSE(dialog->gameObject()->activeSelf());
-    EXPECT_EQ(PanelScale(), Vector3(0.3f, 0.3f, 0.3f));
+    EXPECT_EQ(PanelScale(), (Vector3{0.3f, 0.3f, 0.3f}));
 }
 
 TEST_F(ExitDialogTest, RateUsOpensTheStorePageAndYesQuits) {

@@ -32,7 +32,7 @@ void PrintTo(const BrokenCase& c, std::ostream* os) {
 }
 const BrokenCase kBroken[] = {
     {"Missing", nullptr, "missing"},
-    {"NotJson", "{\"moreAppsLink\": ", "not a JSON object"},
+    {"NotJson", "{\"moreAppsLink\": ", "not valid JSON: line 1, column 18"},
     {"AList", "[\"https://a\", \"https://b\"]", "not a JSON object"},
     {"NoMoreApps", "{\"privacyPolicyLink\": \"https://p\"}", "\"moreAppsLink\""},
     {"EmptyPrivacy", "{\"moreAppsLink\": \"https://m\", \"privacyPolicyLink\": \"\"}",

@@ -128,9 +128,9 @@ TEST_F(SettingsDialogTest, OverAPausedGameTheFramePlacesAtOnce) {
     KestroSettings::SetControllerType(Type::SteeringWheel);
     dialog->gameObject()->SetActive(true);
     Frames(1);
-    EXPECT_EQ(highLighter->transform()->localPosition(), Vector3(-186, 0, 0));
+    EXPECT_EQ(highLighter->transform()->localPosition(), (Vector3{-186, 0, 0}));
     dialog->Buttons("Accelerometer");
-    EXPECT_EQ(highLighter->transform()->localPosition(), Vector3(186, 0, 0));
+    EXPECT_EQ(highLighter->transform()->localPosition(), (Vector3{186, 0, 0}));
     EXPECT_EQ(Tween::Count(), 0u);
 }
 

@@ -70,7 +70,7 @@ TEST_F(SwitchToggleTest, SetUpFindsTheImagesAndKeepsTheirColours) {
     EXPECT_EQ(sw->handleImage.get(), handle->gameObject()->GetComponent<Image>());
     EXPECT_EQ(sw->backgroundDefaultColor, kTrack);
     EXPECT_EQ(sw->handleDefaultColor, kHandle);
-    EXPECT_EQ(sw->handlePosition, Vector2(kOff, 3));
+    EXPECT_EQ(sw->handlePosition, (Vector2{kOff, 3}));
     EXPECT_FALSE(sw->isRunning);
 }
 

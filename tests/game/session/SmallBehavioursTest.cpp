@@ -111,7 +111,7 @@ TEST_F(Behaviours, ShinerSweepsOnceAndReturnsToItsPlace) {
     EXPECT_FLOAT_EQ(go->transform()->localPosition().x, 4);
     EXPECT_FALSE(Tween::IsTweening(go)) << "once per activation";
     go->SetActive(false);
-    EXPECT_EQ(go->transform()->localPosition(), Vector3(-2, 3, 0));
+    EXPECT_EQ(go->transform()->localPosition(), (Vector3{-2, 3, 0}));
 }
 
 TEST_F(Behaviours, BGShineAlphaPulsesItsOpacityUntilInactive) {

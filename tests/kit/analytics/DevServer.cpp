@@ -31,6 +31,8 @@ DevServer::DevServer(const std::filesystem::path& dir, const std::string& secret
         return;
     }
     WriteFile(dir_ / "secret.txt", secret + "\n");
+    std::filesystem::permissions(dir_ / "secret.txt", std::filesystem::perms::owner_read |
+                                                          std::filesystem::perms::owner_write);
     WriteFile(dir_ / "funnels.json", funnelsJson);
     std::vector<std::string> args{bin.string(),
                                   "--port",

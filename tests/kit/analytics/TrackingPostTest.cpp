@@ -61,9 +61,6 @@ protected:
 TEST_F(TrackingPost, SignedRecordOnTheWire) {
     ScriptedServer server({{ScriptedServer::Act::Answer, 200, "onboarding:B"}});
     PointAt(server);
-    // Fields set earlier by the remote-config request stay in the shared table.
-    http_->SetDefaultHeader("x-device-id", "device-1");
-    http_->SetDefaultHeader("Authorization", "HMAC stale stale");
 
     const int64_t before = NowUnixSeconds();
     VornixApiAnalytics::NewEvent("ga_design", "Interstitial;Show");
@@ -90,9 +87,10 @@ TEST_F(TrackingPost, SignedRecordOnTheWire) {
     EXPECT_EQ(rq.headers.Get("User-Agent"), Application::deviceModel());
     EXPECT_EQ(rq.headers.Get("Authorization"), "hmac " + VornixApiHelpers::KeyIdFor(kSecret) + " " +
                                                    VornixApiHelpers::TokenFor(kSecret, rq.body));
-    EXPECT_EQ(rq.headers.Get("x-device-id"), "device-1");
-    // The post left its fields in the shared table for whoever sends next.
-    EXPECT_EQ(http_->defaultHeaders().Get("Authorization"), rq.headers.Get("Authorization"));
+    // The post carries its own fields only and leaves none in the shared table, where the
+    // next request to any address would carry its signature.
+    EXPECT_FALSE(rq.headers.Has("x-device-id"));
+    EXPECT_TRUE(http_->defaultHeaders().empty()) << http_->defaultHeaders().Get("Authorization");
 
     EXPECT_EQ(TrackingEntries(), (std::vector<json>{{{"service", "tracking"},
                                                      {"call", "post"},

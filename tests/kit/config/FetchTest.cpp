@@ -43,6 +43,9 @@ TEST_F(Fetching, TheRequestIsSignedOverItsAddressAndCarriesTheDeviceFields) {
         1u)
         << AllLogs();
     EXPECT_EQ(Logged(VornixApiHelpers::TokenFor(kSecret, address)), 0u) << "the token is logged";
+    // Signed fields belong to this request: none stays for later requests to other addresses.
+    for (const char* name : {"Authorization", "x-device-id"})
+        EXPECT_FALSE(http_->defaultHeaders().Has(name)) << name;
 }
 
 TEST_F(Fetching, ACallbackThatThrowsRunsOnceAndTheFetchStillCountsAsFetched) {

@@ -198,6 +198,21 @@ const MergeCase kCases[] = {
      {"Last A/B Test is expired"},
      {kGot, "RemoteConfigCohort:2:B"},
      {"B"}},
+    // Dates beyond what a nanosecond clock holds (before 1678, after 2262) still compare.
+    {"ATestThatNeverEndsStaysValid",
+     CacheOf({{"A", AbTest("A", 1, "9999-12-31T23:59:59Z", R"({"TimeToShowInter":45})")}}),
+     {{200, "[" + AbTest("A", 1, "9999-12-31T23:59:59Z", R"({"TimeToShowInter":99})") + "]"}},
+     {{"TimeToShowInter", 45.0}},
+     {"User already affected to a valid A/B Test : A"},
+     {kGot},
+     {"A"}},
+    {"ATestThatEndedCenturiesAgoIsExpired",
+     CacheOf({{"A", AbTest("A", 1, "1600-01-01T00:00:00Z", R"({"TimeToShowInter":45})")}}),
+     {{200, "[" + AbTest("B", 2, kValid, R"({"TimeToShowInter":60})") + "]"}},
+     {{"TimeToShowInter", 60.0}},
+     {"Last A/B Test is expired"},
+     {kGot, "RemoteConfigCohort:2:B"},
+     {"B"}},
 };
 
 class Merge : public ConfigTest, public ::testing::WithParamInterface<MergeCase> {};

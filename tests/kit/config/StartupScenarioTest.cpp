@@ -79,14 +79,24 @@ protected:
         fs::remove_all(dir_);
     }
 
+    // The development secret under content/dev is a fixture: its checked-out copy can be read
+    // by anyone, so both ends get a private copy.
+    fs::path Secret() {
+        const fs::path copy = dir_ / "publisher-api.secret";
+        if (!fs::exists(copy)) {
+            fs::copy_file(ContentLoader::ContentRoot() / "dev/publisher-api.secret", copy);
+            fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write);
+        }
+        return copy;
+    }
+
     void StartServer(const std::string& scenario) {
         const fs::path table = kTables / (scenario + ".config.json");
         ASSERT_TRUE(fs::exists(table)) << table;
         server_ = std::make_unique<ServerProcess>(
-            std::vector<std::string>{
-                "--port", "0", "--data-dir", (dir_ / "server").string(), "--secret-file",
-                (ContentLoader::ContentRoot() / "dev/publisher-api.secret").string(), "--config",
-                table.string()},
+            std::vector<std::string>{"--port", "0", "--data-dir", (dir_ / "server").string(),
+                                     "--secret-file", Secret().string(), "--config",
+                                     table.string()},
             dir_ / "server.log");
         ASSERT_GT(server_->port(), 0) << server_->firstLine();
         port_ = server_->port();
@@ -99,6 +109,7 @@ protected:
         ScenarioHooks::Get() = saved_;
         Scenario scenario = ScenarioParser::ParseFile(kScenarios / (name + ".json"));
         scenario.settings["publisherApiPort"] = port_;
+        scenario.settings["publisherApiSecretFile"] = Secret().string();
         RunOptions o;
         o.headless = true;
         o.quiet = true;

@@ -98,6 +98,8 @@ protected:
     void StartServer() {
         const auto dir = content_->base();
         std::ofstream(dir / "secret.txt") << kSecret << "\n";
+        std::filesystem::permissions(dir / "secret.txt", std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::owner_write);
         std::ofstream(dir / "tune.json") << R"({"lives": 7, "speed": "fast", "gears": 5})";
         dev_ = std::make_unique<ServerProcess>(
             std::vector<std::string>{"--port", "0", "--data-dir", (dir / "server").string(),

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "../KitTestContent.h"
+#include "engine/core/Application.h"
 #include "engine/runner/RunSettings.h"
 #include "engine/scene/ContentLoader.h"
 #include "kit/settings/VornixSettings.h"
@@ -30,9 +33,49 @@ bool AllOf(const std::string& s, int (*pred)(int)) {
     return std::all_of(s.begin(), s.end(), [&](unsigned char c) { return pred(c) != 0; });
 }
 
-TEST_F(VornixSettingsTest, ShippedAssetLoadsAndPointsAtTheLocalDevServer) {
+void WritePrivate(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+    std::filesystem::permissions(
+        file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// Test runs are isolated: the shipped address is where `make play` runs its dev server, and
+// whatever listens there must not reach a test.
+TEST_F(VornixSettingsTest, AnIsolatedRunHasNoPublisherApiUnlessItNamesOne) {
+    ASSERT_TRUE(Application::isolatedRun);
+    EXPECT_TRUE(VornixSettings::Load().PublisherApiOffline());
+    EXPECT_EQ(VornixSettings::Load().PublisherApiBase(), "");
+    VornixSettings::Unload();
+    RunSettings::Set("publisherApiPort", 18181);
+    EXPECT_EQ(VornixSettings::Load().PublisherApiBase(), "http://127.0.0.1:18181");
+}
+
+// A player's run reads the secret `make play` made in the data folder, and without it plays
+// on unsigned.
+TEST_F(VornixSettingsTest, APlayersRunSignsWithTheDataFoldersSecret) {
+    Application::isolatedRun = false;
+    const auto secret = Application::persistentDataPath() / "publisher-api.secret";
+    std::filesystem::remove(secret);
+    EXPECT_EQ(VornixSettings::Load().publisherApiSecret, "");
+    EXPECT_FALSE(VornixSettings::Load().PublisherApiOffline());
+    VornixSettings::Unload();
+    WritePrivate(secret, "0123abcd4567ef89\n");
     const VornixSettings& s = VornixSettings::Load();
-    EXPECT_EQ(&s, &VornixSettings::Load()) << "loading twice yields the same asset";
+    Application::isolatedRun = true;
+    std::filesystem::remove(secret);
+    EXPECT_EQ(s.PublisherApiBase(), "http://127.0.0.1:8080");
+    EXPECT_EQ(s.publisherApiSecret, "0123abcd4567ef89");
+}
+
+TEST_F(VornixSettingsTest, ShippedAssetLoadsAndPointsAtTheLocalDevServer) {
+    const auto secret = Application::persistentDataPath() / "publisher-api.secret";
+    WritePrivate(secret, "fedcba9876543210\n");
+    std::ifstream in(ContentLoader::ContentRoot() / "resources/VornixSettings.json");
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    const VornixSettings s =
+        VornixSettings::Parse(text, "content/resources/VornixSettings.json", false);
+    std::filesystem::remove(secret);
     EXPECT_EQ(s.source, "content/resources/VornixSettings.json");
     EXPECT_EQ(s.version, "2.7");
     EXPECT_TRUE(s.useMax);
@@ -155,6 +198,8 @@ const BadAsset kBadAssets[] = {
      "Bad.json: field \"useMax\": expected true or false, got \"yes\""},
     {"TextAsNumber", R"({"androidRewardedAdUnitId": 12})",
      "Bad.json: field \"androidRewardedAdUnitId\": expected text, got 12"},
+    {"NumberTooLarge", "{\n \"publisherApiPort\": 1e400}",
+     "Bad.json: not valid JSON: line 2, column 22: number overflow parsing '1e400'"},
     {"PortAsFraction", R"({"publisherApiPort": 80.5})",
      "Bad.json: field \"publisherApiPort\": expected a whole number"},
     {"PortOutOfRange", R"({"publisherApiPort": 70000})",
@@ -236,6 +281,21 @@ TEST_F(VornixSettingsTest, SigningSecretMayComeFromAFile) {
     json s = KitTestContent::DefaultSettings();
     s["publisherApiSecretFile"] = "dev.secret";  // relative to the content folder
     content.WriteSettings(s);
+    try {
+        VornixSettings::Load();
+        FAIL() << "a secret others can read was accepted";
+    } catch (const ContentError& e) {
+        const std::string m = e.what();
+        EXPECT_NE(m.find("dev.secret can be read by others (mode 0644); a secret must be its "
+                         "owner's alone: chmod 600"),
+                  std::string::npos)
+            << m;
+        EXPECT_EQ(m.find("fedcba9876543210"), std::string::npos) << "the secret leaked";
+    }
+    std::filesystem::permissions(
+        content.contentRoot() / "dev.secret",
+        std::filesystem::perms::group_read | std::filesystem::perms::others_read,
+        std::filesystem::perm_options::remove);
     EXPECT_EQ(VornixSettings::Load().publisherApiSecret, "fedcba9876543210");
 
     s["publisherApiSecretFile"] = (content.base() / "nowhere.secret").string();

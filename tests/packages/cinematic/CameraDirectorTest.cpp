@@ -127,10 +127,10 @@ TEST_F(Director, RunsOnScaledTime) {
     Time::timeScale = 0.5f;
     director->Play();
     Frames(64);  // half a second of game time
-    EXPECT_EQ(cam->transform()->position(), Vector3(0, 5, 0));
+    EXPECT_EQ(cam->transform()->position(), (Vector3{0, 5, 0}));
     Time::timeScale = 0;
     Frames(100);
-    EXPECT_EQ(cam->transform()->position(), Vector3(0, 5, 0));
+    EXPECT_EQ(cam->transform()->position(), (Vector3{0, 5, 0}));
     EXPECT_TRUE(director->isPlaying());
 }
 
@@ -167,9 +167,9 @@ TEST_F(Director, ExplicitShotListOverridesTheChildren) {
     EXPECT_FLOAT_EQ(director->totalDuration(), 3.0f);
     Frames(128);  // C over, A at its start, from C's pose
     EXPECT_EQ(director->currentShot(), 1);
-    EXPECT_EQ(cam->transform()->position(), Vector3(100, 0, 100));
+    EXPECT_EQ(cam->transform()->position(), (Vector3{100, 0, 100}));
     Frames(64);
-    EXPECT_EQ(cam->transform()->position(), Vector3(0, 10, 0));
+    EXPECT_EQ(cam->transform()->position(), (Vector3{0, 10, 0}));
 }
 
 TEST_F(Director, NothingToPlayIsAnErrorNamingTheDirector) {

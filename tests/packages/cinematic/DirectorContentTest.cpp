@@ -53,7 +53,7 @@ TEST(DirectorContent, LoadsFromASceneAndPlaysOnActivation) {
     for (int i = 0; i < 96; ++i) World::Get().Tick(1.0 / 64);
     EXPECT_TRUE(director->isPlaying());
     EXPECT_EQ(director->time(), 0.0f);
-    EXPECT_EQ(GameObject::Find("Cam")->transform()->position(), Vector3(0, 0, 10));
+    EXPECT_EQ(GameObject::Find("Cam")->transform()->position(), (Vector3{0, 0, 10}));
 
     World::Get().Reset();
     ContentLoader::SetContentRoot(previous);

@@ -61,10 +61,10 @@ const FollowCase kFollow[] = {
 TEST_P(MinimapFollow, SitsAboveTheTargetLookingDown) {
     const FollowCase& c = GetParam();
     map->followRotation = c.followRotation;
-    for (Vector3 at : {Vector3(10, 2, 20), Vector3(-40, 0, 5)}) {
+    for (Vector3 at : {Vector3{10, 2, 20}, Vector3{-40, 0, 5}}) {
         truck->transform()->SetPositionAndRotation(at, Quaternion::Euler(c.targetEuler));
         Frame();
-        EXPECT_EQ(map->transform()->position(), at + Vector3(0, 80, 0));
+        EXPECT_EQ(map->transform()->position(), (at + Vector3{0, 80, 0}));
         EXPECT_EQ(map->transform()->rotation(), Quaternion::Euler(90, c.expectedHeading, 0));
         EXPECT_EQ(map->transform()->forward(), Vector3::down());
         EXPECT_NEAR(Mathf::DeltaAngle(map->heading(), c.expectedHeading), 0, 1e-3f);
@@ -78,13 +78,13 @@ TEST_F(MinimapTest, FollowsANewTargetAndStaysPutWithoutOne) {
     heli->transform()->SetPosition({300, 50, 300});
     map->Follow(heli);
     Frame();
-    EXPECT_EQ(map->transform()->position(), Vector3(300, 130, 300));
+    EXPECT_EQ(map->transform()->position(), (Vector3{300, 130, 300}));
     Destroy(heli);
     Frame();
     Frame();
     EXPECT_EQ(map->target, nullptr);
-    EXPECT_EQ(map->transform()->position(), Vector3(300, 130, 300));
-    EXPECT_EQ(map->centre(), Vector3(300, 130, 300));
+    EXPECT_EQ(map->transform()->position(), (Vector3{300, 130, 300}));
+    EXPECT_EQ(map->centre(), (Vector3{300, 130, 300}));
     EXPECT_EQ(Minimap::GetCurrent(), map);
 }
 
@@ -160,7 +160,7 @@ TEST_F(MinimapTest, OnlyEnabledMarkersOnActiveObjectsAreListed) {
 
     Destroy(point->gameObject());
     EXPECT_EQ(icons(), (Icons{"trailer.png", "car.png", "ghost.png"}));
-    EXPECT_EQ(map->VisibleMarkers()[0].marker, trailer);
+    EXPECT_EQ(map->VisibleMarkers()[0].marker.get(), trailer);
     EXPECT_EQ(map->VisibleMarkers()[0].color, Color::white());
 }
 

@@ -3,12 +3,14 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
 #include "../ServicesFixture.h"
 #include "engine/runner/Runner.h"
+#include "engine/scene/SceneManager.h"
 #include "services/journal/Journal.h"
 #include "services/journal/JournalCommand.h"
 
@@ -284,6 +286,33 @@ TEST_F(JournalTest, TheRunnersJournalOptionPrintsTheDataFoldersJournal) {
     std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_EQ(rc, kExitOk);
     EXPECT_EQ(printed, "{\"service\":\"tracking\",\"call\":\"post\",\"evt\":\"ga_user\"}\n");
+}
+
+// Reading the journal is not a launch: no scene starts, so no session is counted and the
+// data folder holds what it held.
+TEST_F(JournalTest, TheJournalOptionOnlyReads) {
+    ASSERT_TRUE(Journal::Open(dir_));
+    Journal::Append({{"service", "tracking"}, {"call", "post"}, {"evt", "ga_user"}});
+    Journal::Close();
+    auto listing = [&] {
+        std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> files;
+        for (const auto& e : fs::recursive_directory_iterator(dir_))
+            if (e.is_regular_file())
+                files[e.path().string()] = {e.file_size(), e.last_write_time()};
+        return files;
+    };
+    const auto before = listing();
+
+    RunOptions options;
+    options.headless = true;
+    options.journal = true;
+    options.dataDir = dir_.string();
+    testing::internal::CaptureStdout();
+    const int rc = Runner(options).Run();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(rc, kExitOk);
+    EXPECT_EQ(listing(), before);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "") << "a scene was started";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "MailTestKit.h"
+#include "engine/core/Application.h"
 #include "engine/scene/ContentLoader.h"
 #include "services/mail/MailSettings.h"
 
@@ -15,18 +16,28 @@ protected:
     std::string PasswordFile(const std::string& text) {
         const auto p = dir / "mail.secret";
         std::ofstream(p) << text;
+        std::filesystem::permissions(
+            p, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         return p.string();
     }
 };
 
+// The shipped asset reads the password from the player's data folder, where it is kept
+// private; the one under content/dev is a test fixture.
 TEST_F(MailSettingsTest, ShippedAssetLoadsWithItsPasswordFromTheFile) {
     MailSettings::Unload();
+    const auto secret = Application::persistentDataPath() / "feedback-mail.secret";
+    std::filesystem::create_directories(secret.parent_path());
+    std::ofstream(secret) << "dev-password\n";
+    std::filesystem::permissions(
+        secret, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     const MailSettings& s = MailSettings::Load();
+    std::filesystem::remove(secret);
     EXPECT_FALSE(s.smtpHost.empty());
     EXPECT_EQ(s.smtpPort, 587);
     EXPECT_FALSE(s.mailFrom.empty());
     EXPECT_FALSE(s.mailTo.empty());
-    EXPECT_FALSE(s.mailFromPassword.empty());
+    EXPECT_EQ(s.mailFromPassword, "dev-password");
     MailSettings::Unload();
 }
 
@@ -47,6 +58,18 @@ struct BadCase {
 };
 void PrintTo(const BadCase& c, std::ostream* os) {
     *os << c.name;
+}
+
+TEST_F(MailSettingsTest, ANumberTooLargeIsAnErrorWithItsPlace) {
+    try {
+        MailSettings::Parse("{\"smtpHost\": \"h\",\n \"smtpPort\": 1e400}",
+                            "resources/Social/FeedbackMail.json");
+        FAIL() << "no error";
+    } catch (const ContentError& e) {
+        EXPECT_STREQ(e.what(),
+                     "resources/Social/FeedbackMail.json: not JSON: line 2, column 14: number "
+                     "overflow parsing '1e400'");
+    }
 }
 
 class MailSettingsErrors : public MailSettingsTest,

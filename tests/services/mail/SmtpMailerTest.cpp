@@ -90,8 +90,12 @@ TEST_F(SmtpMailerTest, SendsOverStartTlsWithTheLoginAndTheExactMessage) {
     const auto entry = Journal::Find({{"service", "mail"}, {"call", "send"}});
     ASSERT_TRUE(entry.has_value());
     EXPECT_EQ((*entry)["server"], "smtp://127.0.0.1:" + std::to_string(server.port()));
-    EXPECT_EQ((*entry)["subject"], "Feedback Mail (player@mail.test)");
-    EXPECT_EQ(entry->dump().find(kAccount.password), std::string::npos);
+    EXPECT_EQ((*entry)["from"], "sender@studio.test");
+    EXPECT_EQ((*entry)["to"], "devs@studio.test");
+    // Neither what the player wrote nor their address is kept.
+    for (const std::string& secret :
+         {kAccount.password, std::string("player@mail.test"), std::string("line two")})
+        EXPECT_EQ(entry->dump().find(secret), std::string::npos) << secret;
 }
 
 // ---- sends that must fail, and what the server saw of them ----
