@@ -31,6 +31,8 @@ void MissionPathFollower::FirstPath() {
 }
 
 void MissionPathFollower::SecondPath() {
+    // Outside the gameplay scene (the older mode) no route was ever taken: nothing to guide.
+    if (!checkPoint) return;
     TakePath(1);
 }
 
