@@ -15,6 +15,7 @@
 #include "engine/scene/ContentLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "engine/store/DiskWriter.h"
 #include "engine/store/PlayerPrefs.h"
 
 namespace quill {
@@ -53,6 +54,8 @@ Runner::~Runner() {
     if (sceneListener_) SceneManager::RemoveSceneLoadedListener(sceneListener_);
     World::Get().Reset();
     PlayerPrefs::Close();
+    // What the writer thread still holds goes to disk before the game ends.
+    DiskWriter::Main().Flush();
     if (!tempDataDir_.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(tempDataDir_, ec);
