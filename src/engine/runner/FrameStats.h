@@ -5,8 +5,8 @@
 
 namespace quill {
 
-// Frame costs of a run, for --bench. Frames that loaded or unloaded a scene are kept apart as
-// well, since a load is allowed to take long and would hide what playing costs.
+// Frame costs of a run, for --bench. Frames that loaded or unloaded a scene (read its file or
+// built it) are kept apart as well, since a load may take long and would hide what playing costs.
 class FrameStats {
 public:
     struct Figures {

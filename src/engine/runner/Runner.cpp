@@ -154,13 +154,13 @@ void Runner::Frame() {
         if (framePresenter()) framePresenter()();
         return;
     }
-    const int loadsBefore = scenesLoaded_;
+    const int loadsBefore = scenesLoaded_ + SceneManager::filesRead();
     const auto t0 = std::chrono::steady_clock::now();
     World::Get().Tick(frameSeconds());
     if (framePresenter()) framePresenter()();
     frameStats_.Add(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(),
-        scenesLoaded_ != loadsBefore);
+        scenesLoaded_ + SceneManager::filesRead() != loadsBefore);
 }
 
 int Runner::SayBench(int status) const {
