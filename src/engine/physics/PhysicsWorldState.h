@@ -82,6 +82,23 @@ struct PendingEvent {
     btVector3 relativeToLow;  // high's velocity minus low's
 };
 
+// Bullet recomputes the bounds of every object each step, static colliders included, though
+// theirs never change on their own (SetColliderPose updates them when it moves one); skipping
+// them changes nothing but the work.
+class StepWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (o->isStaticObject() &&
+                o->getInternalType() == btCollisionObject::CO_COLLISION_OBJECT)
+                continue;
+            if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+        }
+    }
+};
+
 }  // namespace physics_world
 
 using physics_world::ContactDetail;
@@ -98,7 +115,7 @@ struct PhysicsWorld::State {
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<physics_world::StepWorld> world;
     btGhostPairCallback ghostPairs;
     CollisionFilter filter;
     std::unique_ptr<btEmptyShape> emptyShape = std::make_unique<btEmptyShape>();
@@ -126,8 +143,8 @@ struct PhysicsWorld::State {
         dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
         broadphase = std::make_unique<btDbvtBroadphase>();
         solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-        world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
-                                                          solver.get(), config.get());
+        world = std::make_unique<physics_world::StepWorld>(dispatcher.get(), broadphase.get(),
+                                                           solver.get(), config.get());
         world->setGravity(ToBt(s.gravity));
         world->getSolverInfo().m_numIterations = std::max(1, s.solverIterations);
         broadphase->getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
