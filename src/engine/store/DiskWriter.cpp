@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <stdexcept>
@@ -58,9 +59,18 @@ DiskWriter::~DiskWriter() {
 }
 
 DiskWriter& DiskWriter::Main() {
-    // Destroyed with the other statics at exit, after main returns: what is queued is written.
-    static DiskWriter writer;
-    return writer;
+    // Never destroyed, so code running at exit (other statics' destructors) may still use it.
+    // What is queued is written by an exit handler, in the process that made the writer only:
+    // its thread does not cross a fork.
+    static DiskWriter* const writer = [] {
+        auto* w = new DiskWriter;
+        static const pid_t owner = ::getpid();
+        std::atexit([] {
+            if (::getpid() == owner) Main().Flush();
+        });
+        return w;
+    }();
+    return *writer;
 }
 
 void DiskWriter::Post(std::function<void()> job) {

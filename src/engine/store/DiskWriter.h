@@ -21,8 +21,8 @@ namespace quill {
 // Reads see the last write: `Pending` gives the text a queued replacement will write. A second
 // replacement of a file whose first has not started yet takes its place in the queue (only the
 // newest text is worth writing). Failures are kept for the main thread (`TakeErrors`).
-// The process-wide writer (`Main`) is flushed and stopped at exit; `Flush` waits for everything
-// posted so far.
+// The process-wide writer (`Main`) is flushed at exit; `Flush` waits for everything posted so
+// far. Its thread does not cross a fork: a child process makes a writer of its own.
 class DiskWriter {
 public:
     DiskWriter();

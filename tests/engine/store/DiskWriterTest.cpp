@@ -123,7 +123,7 @@ TEST_F(DiskWriterTest, AKillLeavesTheOldFileOrTheNewOneNeverATornOne) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        DiskWriter& w = DiskWriter::Main();
+        DiskWriter w;  // its own: a thread of the parent's does not cross the fork
         w.Replace(file, text(0));
         w.Flush();
         const char one = 1;
@@ -147,7 +147,7 @@ TEST_F(DiskWriterTest, ThePrefsWalIsCheckpointedOnTheWriterAndStaysBounded) {
     PrefsDatabase db;
     ASSERT_EQ(db.Open(dir_ / "prefs.db", PrefsSync::Normal), PrefsDatabase::Status::Ok)
         << db.error();
-    const std::string big(16000, 'x');  // about four pages a write
+    const std::string big(16000, 'x');                   // about four pages a write
     const int writes = PrefsDatabase::kCheckpointPages;  // about four WALs' worth
     for (int i = 0; i < writes; ++i) {
         ASSERT_TRUE(db.Put("k" + std::to_string(i % 50), big + std::to_string(i))) << db.error();
