@@ -27,8 +27,7 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(const Vector3& p) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-    Touched();
+    Assign(localPosition_, parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
 Quaternion Transform::rotation() const {
@@ -41,8 +40,7 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::SetRotation(const Quaternion& q) {
-    localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q;
-    Touched();
+    Assign(localRotation_, parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -86,8 +84,7 @@ void Transform::Rotate(const Vector3& euler, bool worldSpace) {
     if (worldSpace) {
         SetRotation(q * rotation());
     } else {
-        localRotation_ = localRotation_ * q;
-        Touched();
+        Assign(localRotation_, localRotation_ * q);
     }
 }
 
