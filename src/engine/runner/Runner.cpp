@@ -15,7 +15,7 @@
 #include "engine/scene/ContentLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
-#include "engine/store/DiskWriter.h"
+#include "engine/core/DiskWriter.h"
 #include "engine/store/PlayerPrefs.h"
 
 namespace quill {

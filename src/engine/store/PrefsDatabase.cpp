@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "engine/core/Debug.h"
-#include "engine/store/DiskWriter.h"
+#include "engine/core/DiskWriter.h"
 
 namespace quill {
 

@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "engine/core/Debug.h"
-#include "engine/store/DiskWriter.h"
+#include "engine/core/DiskWriter.h"
 
 namespace quill {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/store/DiskWriter.h"
+#include "engine/core/DiskWriter.h"
 #include "engine/store/PrefsDatabase.h"
 
 namespace quill {

@@ -1,8 +1,9 @@
-#include "engine/store/DiskWriter.h"
+#include "engine/core/DiskWriter.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -58,12 +59,21 @@ DiskWriter::~DiskWriter() {
     thread_.join();
 }
 
+namespace {
+std::atomic<bool> mainStarted{false};
+}  // namespace
+
+void DiskWriter::FlushMain() {
+    if (mainStarted) Main().Flush();
+}
+
 DiskWriter& DiskWriter::Main() {
     // Never destroyed, so code running at exit (other statics' destructors) may still use it.
     // What is queued is written by an exit handler, in the process that made the writer only:
     // its thread does not cross a fork.
     static DiskWriter* const writer = [] {
         auto* w = new DiskWriter;
+        mainStarted = true;
         static const pid_t owner = ::getpid();
         std::atexit([] {
             if (::getpid() == owner) Main().Flush();

@@ -31,6 +31,8 @@ public:
     DiskWriter& operator=(const DiskWriter&) = delete;
 
     static DiskWriter& Main();
+    // Flush of the process-wide writer when it exists (it is not started for this).
+    static void FlushMain();
 
     void Post(std::function<void()> job);
     void Replace(const std::filesystem::path& file, std::string text);
