@@ -27,7 +27,8 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(const Vector3& p) {
-    Assign(localPosition_, parent_ ? parent_->InverseTransformPoint(p) : p);
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Touched();
 }
 
 Quaternion Transform::rotation() const {
@@ -40,7 +41,8 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::SetRotation(const Quaternion& q) {
-    Assign(localRotation_, parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
+    localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q;
+    Touched();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -84,7 +86,8 @@ void Transform::Rotate(const Vector3& euler, bool worldSpace) {
     if (worldSpace) {
         SetRotation(q * rotation());
     } else {
-        Assign(localRotation_, localRotation_ * q);
+        localRotation_ = localRotation_ * q;
+        Touched();
     }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "engine/core/Matrix4x4.h"
@@ -16,13 +15,25 @@ namespace quill {
 class Transform : public Component {
 public:
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) { Assign(localPosition_, p); }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        Touched();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& q) { Assign(localRotation_, q); }
+    void SetLocalRotation(const Quaternion& q) {
+        localRotation_ = q;
+        Touched();
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { Assign(localScale_, s); }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        Touched();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& e) { Assign(localRotation_, Quaternion::Euler(e)); }
+    void SetLocalEulerAngles(const Vector3& e) {
+        localRotation_ = Quaternion::Euler(e);
+        Touched();
+    }
 
     Vector3 position() const;
     void SetPosition(const Vector3& p);
@@ -71,14 +82,6 @@ private:
     // Every change of the local pose or of the parent; it outdates what this transform and
     // those below it keep.
     void Touched() { version_ = ++changes_; }
-    // Writing the very same bits changes nothing, so it keeps what is kept below (a body at
-    // rest writes its pose back every step).
-    template <class V>
-    void Assign(V& field, const V& value) {
-        if (std::memcmp(&field, &value, sizeof(V)) == 0) return;
-        field = value;
-        Touched();
-    }
     // Whether nothing up the chain changed since `stamp` (a value of changes_).
     bool UnchangedSince(std::uint64_t stamp) const;
 

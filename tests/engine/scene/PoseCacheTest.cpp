@@ -120,15 +120,6 @@ TEST(PoseCache, EveryKindOfChangeIsSeenBelowIt) {
         {"mid moves to another parent", [](Rig& r) { r.mid->SetParent(r.other, false); }},
         {"mid becomes a root", [](Rig& r) { r.mid->SetParent(nullptr, false); }},
         {"root goes under another", [](Rig& r) { r.root->SetParent(r.other, false); }},
-        {"mid set to the pose it has",
-         [](Rig& r) { r.mid->SetPositionAndRotation(r.mid->position(), r.mid->rotation()); }},
-        {"root x from 0 to -0, then mid moves",
-         [](Rig& r) {
-             r.root->SetLocalRotation(Quaternion::identity());
-             (void)r.leaf->position();
-             r.root->SetLocalRotation({-0.0f, 0, 0, 1});
-             r.mid->SetLocalPosition({0, 1, 5});
-         }},
         {"the new parent moves after the move",
          [](Rig& r) {
              r.leaf->SetParent(r.other, false);
