@@ -7,7 +7,15 @@
 // skips the vehicle's own chassis and hits boxes by an exact slab test (Bullet's iterative ray
 // is slower and centimetres off on a large ground box). The second pair measures what our
 // bookkeeping adds on top of Bullet.
+//
+// The mission scenes match the heaviest mission's physics (TruckTransport): truck and trailer on
+// ten wheels, traffic cars as kinematic bodies driven round their loops, each casting one
+// look-ahead ray a step, sixteen walkers (capsules held at their height, moved by velocity),
+// 39 static colliders, five static triggers and the autopilot's ray; with 14 cars as shipped and
+// with 60. Bare Bullet does the same with its own objects, ghost objects for the triggers
+// (their contact points read every step, as ours are) and plain ray tests.
 
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -197,6 +205,132 @@ void StepOurs(OurScene& s) {
     s.world.Step(kStep);
 }
 
+// --- the heaviest mission's scene, on both sides ---------------------------------------------
+
+constexpr int kWalkers = 16;
+constexpr int kCityBlocks = 38;  // and the ground: 39 static colliders
+constexpr int kTriggers = 5;
+constexpr float kTruckCircle = 41;  // about the radius the truck and trailer drive at
+
+struct Loop {
+    float radius, phase, speed;
+};
+Loop TrafficLoop(int i) {
+    return {60.0f + 7.0f * float(i % 8), 0.7f * float(i), 10.0f};
+}
+Loop WalkerLoop(int i) {
+    return {5.0f + 1.5f * float(i), 0.4f * float(i), 1.4f};
+}
+// Position and heading (yaw, radians) on a loop round the origin after `time` seconds.
+btTransform OnLoop(const Loop& l, float time, float height) {
+    const float a = l.phase + l.speed / l.radius * time;
+    const btVector3 at(l.radius * std::cos(a), height, l.radius * std::sin(a));
+    // Driving anticlockwise seen from above: heading along the tangent.
+    const btVector3 tangent(-std::sin(a), 0, std::cos(a));
+    const float yaw = std::atan2(tangent.x(), tangent.z());
+    return btTransform(btQuaternion(btVector3(0, 1, 0), yaw), at);
+}
+btVector3 LoopVelocity(const Loop& l, float time) {
+    const float a = l.phase + l.speed / l.radius * time;
+    return btVector3(-std::sin(a), 0, std::cos(a)) * l.speed;
+}
+btVector3 CityBlock(int i) {
+    const float a = 6.2831853f * float(i) / kCityBlocks;
+    return btVector3(150 * std::cos(a), 4, 150 * std::sin(a));
+}
+btVector3 TriggerAt(int i) {
+    const float a = 6.2831853f * float(i) / kTriggers;
+    return btVector3(kTruckCircle - kTruckCircle * std::cos(a), 1.5f, kTruckCircle * std::sin(a));
+}
+const btVector3 kCarSize(1.8f, 1.4f, 4.2f);
+const btVector3 kBlockSize(20, 8, 20);
+const btVector3 kTriggerSize(10, 3, 10);
+constexpr float kLookAhead = 20;
+
+struct OurMission {
+    std::unique_ptr<OurScene> drive = OurTruckAndTrailer();
+    std::vector<BodyId> cars, walkers;
+    float time = 0;
+    int hits = 0;
+};
+
+std::unique_ptr<OurMission> OurMissionScene(int cars) {
+    auto m = std::make_unique<OurMission>();
+    PhysicsWorld& w = m->drive->world;
+    for (int i = 0; i < kCityBlocks; ++i) {
+        quill::ColliderDesc c;
+        c.size = {kBlockSize.x(), kBlockSize.y(), kBlockSize.z()};
+        const btVector3 at = CityBlock(i);
+        c.position = {at.x(), at.y(), at.z()};
+        w.CreateCollider(c);
+    }
+    for (int i = 0; i < kTriggers; ++i) {
+        quill::ColliderDesc c;
+        c.size = {kTriggerSize.x(), kTriggerSize.y(), kTriggerSize.z()};
+        const btVector3 at = TriggerAt(i);
+        c.position = {at.x(), at.y(), at.z()};
+        c.isTrigger = true;
+        w.CreateCollider(c);
+    }
+    for (int i = 0; i < cars; ++i) {
+        quill::BodyDesc b;
+        b.isKinematic = true;
+        const btTransform t = OnLoop(TrafficLoop(i), 0, 0.9f);
+        b.position = {t.getOrigin().x(), t.getOrigin().y(), t.getOrigin().z()};
+        const btQuaternion q = t.getRotation();
+        b.rotation = {q.x(), q.y(), q.z(), q.w()};
+        const BodyId id = w.CreateBody(b);
+        quill::ColliderDesc c;
+        c.size = {kCarSize.x(), kCarSize.y(), kCarSize.z()};
+        w.CreateCollider(c, id);
+        m->cars.push_back(id);
+    }
+    for (int i = 0; i < kWalkers; ++i) {
+        quill::BodyDesc b;
+        b.mass = 70;
+        b.useGravity = false;
+        b.constraints = quill::kFreezeRotation | quill::kFreezePositionY;
+        const btTransform t = OnLoop(WalkerLoop(i), 0, 1.2f);
+        b.position = {t.getOrigin().x(), t.getOrigin().y(), t.getOrigin().z()};
+        const BodyId id = w.CreateBody(b);
+        quill::ColliderDesc c;
+        c.shape = quill::ColliderShape::Capsule;
+        c.radius = 0.3f;
+        c.height = 1.8f;
+        w.CreateCollider(c, id);
+        m->walkers.push_back(id);
+    }
+    return m;
+}
+
+void StepOurMission(OurMission& m) {
+    PhysicsWorld& w = m.drive->world;
+    m.time += kStep;
+    for (std::size_t i = 0; i < m.cars.size(); ++i) {
+        const Loop l = TrafficLoop(int(i));
+        const btTransform now = OnLoop(l, m.time - kStep, 0.9f);
+        const btVector3 ahead = now.getBasis().getColumn(2);
+        const btVector3 from = now.getOrigin() + ahead * (kCarSize.z() * 0.5f + 0.1f);
+        if (w.Raycast({from.x(), from.y(), from.z()}, {ahead.x(), ahead.y(), ahead.z()},
+                      kLookAhead))
+            ++m.hits;
+        const btTransform next = OnLoop(l, m.time, 0.9f);
+        const btQuaternion q = next.getRotation();
+        w.MovePose(m.cars[i], {next.getOrigin().x(), next.getOrigin().y(), next.getOrigin().z()},
+                   {q.x(), q.y(), q.z(), q.w()});
+    }
+    for (std::size_t i = 0; i < m.walkers.size(); ++i) {
+        const btVector3 v = LoopVelocity(WalkerLoop(int(i)), m.time);
+        w.SetVelocity(m.walkers[i], {v.x(), v.y(), v.z()});
+    }
+    const OurVehicle& truck = m.drive->drivers[0];
+    const quill::Vector3 p = w.GetPosition(truck.body);
+    const quill::Quaternion q = w.GetRotation(truck.body);
+    const btVector3 ahead = btMatrix3x3(btQuaternion(q.x, q.y, q.z, q.w)).getColumn(2);
+    if (w.Raycast({p.x, p.y + 1, p.z}, {ahead.x(), ahead.y(), ahead.z()}, kLookAhead)) ++m.hits;
+    StepOurs(*m.drive);
+}
+
 // --- bare Bullet --------------------------------------------------------------------------
 
 // btDefaultVehicleRaycaster, but with our exact box test and skipping the vehicle's own chassis
@@ -363,6 +497,114 @@ std::unique_ptr<BareScene> BareTraffic(int cars, bool exactRays) {
     return s;
 }
 
+struct BareMissionScene {
+    std::unique_ptr<BareScene> drive = BareTruckAndTrailer(true);
+    btBoxShape blockShape{kBlockSize * 0.5f};
+    btBoxShape triggerShape{kTriggerSize * 0.5f};
+    btBoxShape carShape{kCarSize * 0.5f};
+    btCapsuleShape walkerShape{0.3f, 1.2f};
+    btGhostPairCallback ghostPairs;
+    std::vector<std::unique_ptr<btCollisionObject>> blocks;
+    std::vector<std::unique_ptr<btGhostObject>> triggers;
+    std::vector<std::unique_ptr<btRigidBody>> cars, walkers;
+    btManifoldArray manifolds;
+    float time = 0;
+    int hits = 0, touching = 0;
+
+    explicit BareMissionScene(int carCount) {
+        btDiscreteDynamicsWorld& w = drive->world;
+        drive->broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
+        for (int i = 0; i < kCityBlocks; ++i) {
+            auto o = std::make_unique<btCollisionObject>();
+            o->setCollisionShape(&blockShape);
+            o->setWorldTransform(btTransform(btQuaternion::getIdentity(), CityBlock(i)));
+            w.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
+                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+            blocks.push_back(std::move(o));
+        }
+        for (int i = 0; i < kTriggers; ++i) {
+            auto g = std::make_unique<btGhostObject>();
+            g->setCollisionShape(&triggerShape);
+            g->setCollisionFlags(g->getCollisionFlags() |
+                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            g->setWorldTransform(btTransform(btQuaternion::getIdentity(), TriggerAt(i)));
+            w.addCollisionObject(g.get());
+            triggers.push_back(std::move(g));
+        }
+        for (int i = 0; i < carCount; ++i) {
+            auto b = std::make_unique<btRigidBody>(
+                btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &carShape));
+            b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            b->setActivationState(DISABLE_DEACTIVATION);
+            b->setWorldTransform(OnLoop(TrafficLoop(i), 0, 0.9f));
+            b->setInterpolationWorldTransform(b->getWorldTransform());
+            w.addRigidBody(b.get());
+            cars.push_back(std::move(b));
+        }
+        for (int i = 0; i < kWalkers; ++i) {
+            btVector3 inertia;
+            walkerShape.calculateLocalInertia(70, inertia);
+            auto b = std::make_unique<btRigidBody>(
+                btRigidBody::btRigidBodyConstructionInfo(70, nullptr, &walkerShape, inertia));
+            b->setWorldTransform(OnLoop(WalkerLoop(i), 0, 1.2f));
+            b->setAngularFactor(btVector3(0, 0, 0));
+            b->setLinearFactor(btVector3(1, 0, 1));
+            w.addRigidBody(b.get());
+            b->setGravity(btVector3(0, 0, 0));
+            walkers.push_back(std::move(b));
+        }
+    }
+    ~BareMissionScene() {
+        btDiscreteDynamicsWorld& w = drive->world;
+        for (auto& b : walkers) w.removeRigidBody(b.get());
+        for (auto& b : cars) w.removeRigidBody(b.get());
+        for (auto& g : triggers) w.removeCollisionObject(g.get());
+        for (auto& o : blocks) w.removeCollisionObject(o.get());
+    }
+
+    // The exact box test our queries use, so both sides pay for the same rays.
+    bool Ray(const btVector3& from, const btVector3& dir) {
+        const btVector3 to = from + dir * kLookAhead;
+        quill::RayFilter ray(from, to, ~0u, true, nullptr);
+        drive->world.rayTest(from, to, ray);
+        return ray.hasHit();
+    }
+
+    void Step() {
+        time += kStep;
+        for (std::size_t i = 0; i < cars.size(); ++i) {
+            const Loop l = TrafficLoop(int(i));
+            const btTransform now = OnLoop(l, time - kStep, 0.9f);
+            const btVector3 ahead = now.getBasis().getColumn(2);
+            if (Ray(now.getOrigin() + ahead * (kCarSize.z() * 0.5f + 0.1f), ahead)) ++hits;
+            cars[i]->setWorldTransform(OnLoop(l, time, 0.9f));
+        }
+        for (std::size_t i = 0; i < walkers.size(); ++i) {
+            walkers[i]->setLinearVelocity(LoopVelocity(WalkerLoop(int(i)), time));
+            walkers[i]->activate();
+        }
+        const btTransform& truck = drive->drivers[0]->body->getWorldTransform();
+        if (Ray(truck.getOrigin() + btVector3(0, 1, 0), truck.getBasis().getColumn(2))) ++hits;
+        drive->Step();
+        // What the triggers touch, from their contact points.
+        btOverlappingPairCache* pairs = drive->world.getPairCache();
+        for (auto& g : triggers) {
+            for (int i = 0; i < g->getNumOverlappingObjects(); ++i) {
+                btBroadphasePair* pair = pairs->findPair(
+                    g->getBroadphaseHandle(), g->getOverlappingObject(i)->getBroadphaseHandle());
+                if (!pair || !pair->m_algorithm) continue;
+                manifolds.resize(0);
+                pair->m_algorithm->getAllContactManifolds(manifolds);
+                for (int m = 0; m < manifolds.size(); ++m) {
+                    for (int p = 0; p < manifolds[m]->getNumContacts(); ++p)
+                        if (manifolds[m]->getContactPoint(p).getDistance() < 0.01f) ++touching;
+                    manifolds[m]->clearManifold();
+                }
+            }
+        }
+    }
+};
+
 constexpr int kWarmUp = 150;
 
 void QuillTruckTrailer(benchmark::State& state) {
@@ -389,12 +631,31 @@ void BareTraffic20(benchmark::State& state, bool exactRays) {
     for (auto _ : state) s->Step();
 }
 
+void QuillMission(benchmark::State& state) {
+    auto m = OurMissionScene(int(state.range(0)));
+    for (int i = 0; i < kWarmUp; ++i) StepOurMission(*m);
+    for (auto _ : state) StepOurMission(*m);
+    benchmark::DoNotOptimize(m->hits);
+    state.counters["hits"] = double(m->hits) / double(state.iterations() + kWarmUp);
+}
+
+void BareMission(benchmark::State& state) {
+    auto m = std::make_unique<BareMissionScene>(int(state.range(0)));
+    for (int i = 0; i < kWarmUp; ++i) m->Step();
+    for (auto _ : state) m->Step();
+    benchmark::DoNotOptimize(m->hits + m->touching);
+    state.counters["hits"] = double(m->hits) / double(state.iterations() + kWarmUp);
+    state.counters["touching"] = double(m->touching) / double(state.iterations() + kWarmUp);
+}
+
 BENCHMARK(QuillTruckTrailer);
 BENCHMARK_CAPTURE(BareTruckTrailer, StockRays, false);
 BENCHMARK_CAPTURE(BareTruckTrailer, ExactRays, true);
 BENCHMARK(QuillTraffic20);
 BENCHMARK_CAPTURE(BareTraffic20, StockRays, false);
 BENCHMARK_CAPTURE(BareTraffic20, ExactRays, true);
+BENCHMARK(QuillMission)->Arg(14)->Arg(60);
+BENCHMARK(BareMission)->Arg(14)->Arg(60);
 
 // Keeps each run's time so the pairs can be compared at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -403,7 +664,8 @@ public:
         // With repetitions the median wins; a single run stands for itself.
         for (const Run& r : runs) {
             if (r.error_occurred) continue;
-            const std::string& name = r.run_name.function_name;
+            std::string name = r.run_name.function_name;
+            if (!r.run_name.args.empty()) name += "/" + r.run_name.args;
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
                 medians_[name] = r.GetAdjustedCPUTime();
             } else if (r.run_type == Run::RT_Iteration) {
@@ -415,12 +677,18 @@ public:
 
     void PrintRatios() {
         for (const auto& [name, t] : medians_) times_[name] = t;
-        const char* pairs[][3] = {
-            {"truck + trailer vs stock Bullet", "QuillTruckTrailer", "BareTruckTrailer/StockRays"},
-            {"truck + trailer vs Bullet, same rays", "QuillTruckTrailer",
-             "BareTruckTrailer/ExactRays"},
-            {"20 traffic cars vs stock Bullet", "QuillTraffic20", "BareTraffic20/StockRays"},
-            {"20 traffic cars vs Bullet, same rays", "QuillTraffic20", "BareTraffic20/ExactRays"}};
+        const char* pairs[][4] = {{"truck + trailer vs stock Bullet", "QuillTruckTrailer",
+                                   "BareTruckTrailer/StockRays", "+25%"},
+                                  {"truck + trailer vs Bullet, same rays", "QuillTruckTrailer",
+                                   "BareTruckTrailer/ExactRays", "+25%"},
+                                  {"20 traffic cars vs stock Bullet", "QuillTraffic20",
+                                   "BareTraffic20/StockRays", "+25%"},
+                                  {"20 traffic cars vs Bullet, same rays", "QuillTraffic20",
+                                   "BareTraffic20/ExactRays", "+25%"},
+                                  {"heaviest mission (14 cars) vs Bullet, same work",
+                                   "QuillMission/14", "BareMission/14", "+15%"},
+                                  {"heaviest mission with 60 cars vs Bullet, same work",
+                                   "QuillMission/60", "BareMission/60", "+15%"}};
         for (const auto& p : pairs) {
             const auto ours = times_.find(p[1]);
             const auto bare = times_.find(p[2]);
@@ -428,8 +696,8 @@ public:
             const double ratio = ours->second / bare->second;
             std::printf(
                 "%s: quill %.2f us, bare Bullet %.2f us per step, ratio %.3f (%+.1f%%, target <= "
-                "+25%%)\n",
-                p[0], ours->second / 1e3, bare->second / 1e3, ratio, (ratio - 1) * 100);
+                "%s)\n",
+                p[0], ours->second / 1e3, bare->second / 1e3, ratio, (ratio - 1) * 100, p[3]);
         }
     }
 

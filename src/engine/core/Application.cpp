@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/core/Debug.h"
+#include "engine/core/DiskWriter.h"
 
 namespace quill {
 
@@ -48,6 +49,8 @@ const std::filesystem::path& Application::persistentDataPath() {
 }
 
 void Application::SetPersistentDataPath(std::filesystem::path dir) {
+    // What is still queued for the old folder is written there first.
+    DiskWriter::FlushMain();
     app().dataPath = std::move(dir);
     app().deviceId.clear();
 }

@@ -24,6 +24,7 @@ public:
 
     // The user's data folder (prefs, caches, journal). Set from --data-dir or the default.
     static const std::filesystem::path& persistentDataPath();
+    // Writes still queued on the data folder's writer thread (DiskWriter) are finished first.
     static void SetPersistentDataPath(std::filesystem::path dir);
     static std::filesystem::path DefaultDataPath();
     // Where the player's runs keep their log: $XDG_STATE_HOME/truckgame, else

@@ -19,6 +19,7 @@
 #include "engine/scene/ContentLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "engine/core/DiskWriter.h"
 #include "engine/store/PlayerPrefs.h"
 
 namespace quill {
@@ -59,6 +60,8 @@ Runner::~Runner() {
     if (sceneListener_) SceneManager::RemoveSceneLoadedListener(sceneListener_);
     World::Get().Reset();
     PlayerPrefs::Close();
+    // What the writer thread still holds goes to disk before the game ends.
+    DiskWriter::Main().Flush();
     if (!tempDataDir_.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(tempDataDir_, ec);
@@ -109,6 +112,7 @@ int Runner::Prepare() {
                 ContentLoader::DisplayName(ContentLoader::ContentRoot() / "build.json") +
                 ": the build list is empty");
         sceneListener_ = SceneManager::AddSceneLoadedListener([this](const Scene& s) {
+            ++scenesLoaded_;
             Say("frame " + std::to_string(Time::frameCount) + ": scene " + s.name);
         });
     } catch (const ContentError& e) {
@@ -207,8 +211,24 @@ void Runner::SetFramePresenter(std::function<void()> presenter) {
 }
 
 void Runner::Frame() {
+    if (!options_.bench) {
+        World::Get().Tick(frameSeconds());
+        if (framePresenter()) framePresenter()();
+        return;
+    }
+    const int loadsBefore = scenesLoaded_ + SceneManager::filesRead();
+    const auto t0 = std::chrono::steady_clock::now();
     World::Get().Tick(frameSeconds());
     if (framePresenter()) framePresenter()();
+    frameStats_.Add(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(),
+        scenesLoaded_ + SceneManager::filesRead() != loadsBefore);
+}
+
+int Runner::SayBench(int status) const {
+    if (options_.bench && !frameStats_.empty())
+        Say(frameStats_.Summary(Application::peakResidentMegabytes()));
+    return status;
 }
 
 int Runner::Run() {
@@ -238,7 +258,7 @@ int Runner::RunToEnd() {
     // A scenario boots the runner itself: its prefs and settings go in before the first scene.
     // Windowed, the loop plays it in a window (still in fixed frames, so it repeats).
     if (!options_.scenario.empty() && !options_.journal && (options_.headless || !windowedLoop()))
-        return RunScenario(*this, options_.scenario);
+        return SayBench(RunScenario(*this, options_.scenario));
     if (!options_.scenario.empty() && !options_.journal) return windowedLoop()(*this);
     // The journal printout is the only thing on stdout, so it can be piped; reading it
     // starts nothing.
@@ -252,7 +272,7 @@ int Runner::RunToEnd() {
             std::cerr << "truckgame: the autopilot is not built yet\n";
             return kExitFailed;
         }
-        return RunAutopilot(autopilotTick());
+        return SayBench(RunAutopilot(autopilotTick()));
     }
     if (!options_.headless) {
         if (!windowedLoop()) {
@@ -261,7 +281,7 @@ int Runner::RunToEnd() {
         }
         return windowedLoop()(*this);
     }
-    return RunHeadless();
+    return SayBench(RunHeadless());
 }
 
 int Runner::RunAutopilot(const Hook& tick) {
@@ -281,32 +301,12 @@ int Runner::RunAutopilot(const Hook& tick) {
 
 int Runner::RunHeadless() {
     const int64_t frames = options_.frames.value_or(600);
-    std::vector<double> costs;
-    costs.reserve(size_t(std::max<int64_t>(frames, 0)));
     int64_t n = 0;
-    for (; n < frames && !Application::quitRequested(); ++n) {
-        auto t0 = std::chrono::steady_clock::now();
-        Frame();
-        costs.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
-                .count());
-    }
+    for (; n < frames && !Application::quitRequested(); ++n) Frame();
     char buf[200];
     snprintf(buf, sizeof buf, "headless: %lld frames, %.2f s of game time, scene %s", (long long)n,
              Time::time, SceneManager::GetActiveScene().name.c_str());
     Say(buf);
-    if (options_.bench && !costs.empty()) {
-        std::sort(costs.begin(), costs.end());
-        auto at = [&](double q) {
-            return costs[std::min(costs.size() - 1, size_t(q * costs.size()))];
-        };
-        snprintf(buf, sizeof buf,
-                 "bench: frame cost median %.1f us, p99 %.1f us, worst %.1f us over %zu frames, "
-                 "peak memory %.1f MB",
-                 at(0.5), at(0.99), costs.back(), costs.size(),
-                 Application::peakResidentMegabytes());
-        Say(buf);
-    }
     if (!SceneManager::lastError().empty()) return kExitBadInput;
     return kExitOk;
 }

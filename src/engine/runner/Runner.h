@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/runner/FrameStats.h"
 #include "engine/runner/RunOptions.h"
 
 namespace quill {
@@ -26,7 +27,7 @@ public:
     // the first scene, OpenFirstScene loads it.
     int Prepare();
     int OpenFirstScene();
-    // One frame.
+    // One frame (timed with --bench).
     void Frame();
     double frameSeconds() const;
     // Every log line since start-up, captured even while the logger is off.
@@ -60,7 +61,11 @@ private:
     // Quiet, the isolation of scenario and autopilot runs, and the log file.
     void SetUpLogAndIsolation(const std::filesystem::path& data);
     int RunAutopilot(const Hook& tick);
+    // Prints the --bench line of the frames run so far; passes the status through.
+    int SayBench(int status) const;
     RunOptions options_;
+    FrameStats frameStats_;
+    int scenesLoaded_ = 0;
     std::vector<std::string> logLines_;
     int capture_ = 0;
     int sceneListener_ = 0;

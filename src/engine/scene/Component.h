@@ -34,6 +34,8 @@ public:
     const std::string& tag() const;
     bool CompareTag(const std::string& tag) const;
     const TypeInfo* type() const { return type_; }
+    // The registered type's index (TypeInfo::index); -1 for a type that is not registered.
+    int typeIndex() const { return typeIndex_; }
     std::string typeName() const;
 
     bool enabled() const { return enabled_; }
@@ -95,6 +97,7 @@ private:
     friend class World;
     GameObject* go_ = nullptr;
     const TypeInfo* type_ = nullptr;
+    int typeIndex_ = -1;
     uint8_t updateMask_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -43,6 +43,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, const TypeInfo* type
     Component* raw = c.get();
     raw->go_ = this;
     raw->type_ = type;
+    raw->typeIndex_ = type ? type->index : -1;
     raw->updateMask_ = mask;
     if (auto* t = dynamic_cast<Transform*>(raw)) {
         transform_ = t;

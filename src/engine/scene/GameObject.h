@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,11 +91,29 @@ T* GameObject::AddComponent() {
     return raw;
 }
 
+// dynamic_cast<T*>(c), remembered per registered component type: whether an object is a T, and
+// where its T part sits, depends only on its type, so each type is cast once for each T.
+template <class T>
+T* CastComponent(Component* c) {
+    constexpr std::ptrdiff_t kUnknown = PTRDIFF_MIN, kNotA = PTRDIFF_MIN + 1;
+    const int type = c->typeIndex();
+    if (type < 0) return dynamic_cast<T*>(c);
+    static std::vector<std::ptrdiff_t> offsets;  // by type index
+    if (std::size_t(type) >= offsets.size()) offsets.resize(std::size_t(type) + 1, kUnknown);
+    std::ptrdiff_t& offset = offsets[std::size_t(type)];
+    if (offset == kUnknown) {
+        T* t = dynamic_cast<T*>(c);
+        offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotA;
+        return t;
+    }
+    return offset == kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+}
+
 template <class T>
 T* GameObject::GetComponent() const {
     for (auto& c : components_)
         if (c->alive())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = CastComponent<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -102,7 +122,7 @@ std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
         if (c->alive())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = CastComponent<T>(c.get())) out.push_back(t);
     return out;
 }
 

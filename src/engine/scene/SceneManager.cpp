@@ -14,6 +14,7 @@ struct State {
     std::vector<std::string> build;
     Scene active;
     std::string pending;  // a plain load requested this frame
+    int filesRead = 0;
     std::vector<std::shared_ptr<AsyncOperation>> async;
     std::string error;
     std::vector<std::pair<int, std::function<void(const Scene&)>>> listeners;
@@ -112,8 +113,13 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
 
 void SceneManager::LoadSceneNow(const std::string& name) {
     if (!KnownName(name)) throw ContentError("'" + name + "' is not a scene name");
+    ++state().filesRead;
     auto doc = ContentLoader::ParseFile(FileOf(name));
     Activate(name, doc);
+}
+
+int SceneManager::filesRead() {
+    return state().filesRead;
 }
 
 Scene SceneManager::GetActiveScene() {
@@ -163,6 +169,7 @@ void SceneManager::ProcessPending() {
         if (!op->ready && op->parsed.valid() &&
             (s.deterministic ||
              op->parsed.wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
+            ++s.filesRead;  // this frame waited for the file, or took it over
             try {
                 op->doc = op->parsed.get();
                 op->ready = true;

@@ -55,6 +55,9 @@ public:
     // The last load that failed (bad content, unknown scene), empty if none.
     static const std::string& lastError();
     static void ClearError();
+    // Scene files read so far (counted in the frame that reads or waits for one), for telling
+    // load frames apart.
+    static int filesRead();
     // Called after a scene became active.
     static int AddSceneLoadedListener(std::function<void(const Scene&)> fn);
     static void RemoveSceneLoadedListener(int id);

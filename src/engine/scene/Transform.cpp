@@ -7,20 +7,42 @@
 
 namespace quill {
 
+std::uint64_t Transform::changes_ = 1;
+
+bool Transform::UnchangedSince(std::uint64_t stamp) const {
+    if (stamp == 0) return false;
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t->version_ > stamp) return false;
+    return true;
+}
+
+// Kept values are the very numbers the chain gives, so reading them changes no result.
 Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (!parent_) return localPosition_;
+    if (!UnchangedSince(positionStamp_)) {
+        worldPosition_ = parent_->TransformPoint(localPosition_);
+        positionStamp_ = changes_;
+    }
+    return worldPosition_;
 }
 
 void Transform::SetPosition(const Vector3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Touched();
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!parent_) return localRotation_;
+    if (!UnchangedSince(rotationStamp_)) {
+        worldRotation_ = parent_->rotation() * localRotation_;
+        rotationStamp_ = changes_;
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const Quaternion& q) {
     localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q;
+    Touched();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -65,6 +87,7 @@ void Transform::Rotate(const Vector3& euler, bool worldSpace) {
         SetRotation(q * rotation());
     } else {
         localRotation_ = localRotation_ * q;
+        Touched();
     }
 }
 
@@ -147,6 +170,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 ws = lossyScale();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
+    Touched();
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         SetPosition(wp);
@@ -154,6 +178,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
         auto safe = [](float v, float s) { return s != 0 ? v / s : v; };
         localScale_ = {safe(ws.x, ps.x), safe(ws.y, ps.y), safe(ws.z, ps.z)};
+        Touched();
     }
     World::Get().OnParentChanged(go, wasActive, wasRoot);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Matrix4x4.h"
@@ -9,17 +10,30 @@
 namespace quill {
 
 // Position, rotation and scale relative to the parent, and the hierarchy. World values are
-// computed from the chain of parents when asked.
+// computed from the chain of parents when asked, and the world position and rotation are kept
+// until a transform up the chain changes (each change stamps the transform from one counter).
 class Transform : public Component {
 public:
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        Touched();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = q; }
+    void SetLocalRotation(const Quaternion& q) {
+        localRotation_ = q;
+        Touched();
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        Touched();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(const Vector3& e) {
+        localRotation_ = Quaternion::Euler(e);
+        Touched();
+    }
 
     Vector3 position() const;
     void SetPosition(const Vector3& p);
@@ -65,6 +79,18 @@ public:
 private:
     friend class World;
     friend class GameObject;
+    // Every change of the local pose or of the parent; it outdates what this transform and
+    // those below it keep.
+    void Touched() { version_ = ++changes_; }
+    // Whether nothing up the chain changed since `stamp` (a value of changes_).
+    bool UnchangedSince(std::uint64_t stamp) const;
+
+    static std::uint64_t changes_;
+    std::uint64_t version_ = 0;
+    mutable std::uint64_t positionStamp_ = 0;  // 0: nothing kept
+    mutable std::uint64_t rotationStamp_ = 0;
+    mutable Vector3 worldPosition_;
+    mutable Quaternion worldRotation_;
     Vector3 localPosition_;
     Quaternion localRotation_ = Quaternion::identity();
     Vector3 localScale_ = Vector3::one();

@@ -430,6 +430,7 @@ void World::DestroyNow(GameObject* go) {
     Transform* t = go->transform_;
     if (t->parent_) std::erase(t->parent_->children_, t);
     t->parent_ = nullptr;
+    t->Touched();
     RemoveRoot(go);
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         (*it)->transform_->children_.clear();
@@ -471,6 +472,7 @@ GameObject* World::CloneSuspended(const GameObject* original, Transform* parent)
             dt->parent_ = dstParent;
             dstParent->children_.push_back(dt);
         }
+        dt->Touched();
         map[src->GetInstanceID()] = dst->GetInstanceID();
         map[st->GetInstanceID()] = dt->GetInstanceID();
         for (auto& sc : src->components_) {
@@ -506,6 +508,7 @@ GameObject* World::CloneSuspended(const GameObject* original, Transform* parent)
     }
     if (parent) {
         root->transform_->parent_ = parent;
+        root->transform_->Touched();
         parent->children_.push_back(root->transform_);
         Restructured();
     }

@@ -38,6 +38,7 @@ TypeInfo& TypeRegistry::Add(TypeInfo info) {
     auto& slot = types().byName[info.name];
     if (slot) throw std::logic_error("component type registered twice: " + info.name);
     slot = std::make_unique<TypeInfo>(std::move(info));
+    slot->index = int(types().byName.size()) - 1;
     types().byType[slot->cppType] = slot.get();
     return *slot;
 }

@@ -76,6 +76,8 @@ public:
     uint8_t updateMask = 0;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    // 0, 1, 2... in the order of registration (set by TypeRegistry::Add), for tables by type.
+    int index = -1;
 
     const TypeInfo* base() const;
     bool IsA(const TypeInfo& other) const;

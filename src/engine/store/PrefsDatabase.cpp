@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/core/Debug.h"
+#include "engine/core/DiskWriter.h"
 
 namespace quill {
 
@@ -35,6 +36,7 @@ PrefsDatabase::~PrefsDatabase() {
 }
 
 void PrefsDatabase::Close() {
+    CloseCheckpointer();
     for (sqlite3_stmt** stmt : {&put_, &erase_, &eraseAll_, &selectAll_}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
@@ -143,6 +145,9 @@ PrefsDatabase::Status PrefsDatabase::Open(const std::filesystem::path& file, Pre
         sync == PrefsSync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
     if (!Exec(syncSql) || !Exec(kSchema)) return fail(Status::Failed);
 
+    // Checkpoints leave the writing thread; see kCheckpointPages.
+    sqlite3_wal_hook(db_, &PrefsDatabase::OnWalCommit, this);
+
     if (!Prepare("INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", &put_) ||
         !Prepare("DELETE FROM prefs WHERE key = ?1", &erase_) ||
         !Prepare("DELETE FROM prefs", &eraseAll_) ||
@@ -211,6 +216,57 @@ bool PrefsDatabase::Erase(const std::string& key) {
 
 bool PrefsDatabase::EraseAll() {
     return Step(eraseAll_, "cannot delete all");
+}
+
+int PrefsDatabase::OnWalCommit(void* self, sqlite3*, const char*, int pages) {
+    auto* me = static_cast<PrefsDatabase*>(self);
+    if (pages >= kCheckpointPages && !me->checkpointQueued_.exchange(true)) {
+        me->checkpointerUsed_ = true;
+        DiskWriter::Main().Post([me] { me->CheckpointOnWriter(); });
+    }
+    return SQLITE_OK;
+}
+
+void PrefsDatabase::CheckpointOnWriter() {
+    checkpointQueued_ = false;
+    if (!checkpointer_) {
+        const int rc = sqlite3_open_v2(file_.c_str(), &checkpointer_,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            std::cerr << "PlayerPrefs: " << file_.string()
+                      << ": checkpoint connection: " << sqlite3_errstr(rc) << "\n";
+            sqlite3_close_v2(checkpointer_);
+            checkpointer_ = nullptr;
+            return;
+        }
+        // It must never checkpoint on close: the main connection is the last to close.
+        sqlite3_db_config(checkpointer_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        // A connection knows the file is in WAL mode only once it has read it.
+        sqlite3_exec(checkpointer_, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+    }
+    // Passive: copies what no reader still needs and never waits for the writing thread.
+    const int rc = sqlite3_wal_checkpoint_v2(checkpointer_, nullptr, SQLITE_CHECKPOINT_PASSIVE,
+                                             nullptr, nullptr);
+
+    if (rc == SQLITE_OK) {
+        ++checkpoints_;
+    } else if (rc != SQLITE_BUSY) {
+        std::cerr << "PlayerPrefs: " << file_.string()
+                  << ": checkpoint: " << sqlite3_errmsg(checkpointer_) << "\n";
+    }
+}
+
+void PrefsDatabase::CloseCheckpointer() {
+    if (!checkpointerUsed_) return;
+    // A queued checkpoint still points at this object; let it run, then close its connection
+    // on the thread that used it.
+    DiskWriter::Main().Post([this] {
+        sqlite3_close_v2(checkpointer_);
+        checkpointer_ = nullptr;
+    });
+    DiskWriter::Main().Flush();
+    checkpointQueued_ = false;
+    checkpointerUsed_ = false;
 }
 
 }  // namespace quill

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <unordered_map>
@@ -40,7 +41,17 @@ public:
 
     const std::string& error() const { return error_; }
 
+    // The WAL is copied into the file by a second connection on the data folder's writer thread
+    // (DiskWriter) once it holds this many pages, instead of by whichever write passes the mark
+    // (SQLite's own automatic checkpoint, which fsyncs the file inside that write).
+    static constexpr int kCheckpointPages = 1000;
+    // Checkpoints run so far by this object's writer-thread connection.
+    int backgroundCheckpoints() const { return checkpoints_.load(); }
+
 private:
+    static int OnWalCommit(void* self, sqlite3* db, const char* name, int pages);
+    void CheckpointOnWriter();
+    void CloseCheckpointer();
     Status Fail(int rc, const std::string& what);
     bool Exec(const char* sql);
     bool Prepare(const char* sql, sqlite3_stmt** out);
@@ -54,6 +65,10 @@ private:
     sqlite3_stmt* selectAll_ = nullptr;
     std::filesystem::path file_;
     std::string error_;
+    sqlite3* checkpointer_ = nullptr;  // opened and used on the writer thread only
+    std::atomic<bool> checkpointQueued_{false};
+    bool checkpointerUsed_ = false;  // main thread: a checkpoint was ever queued
+    std::atomic<int> checkpoints_{0};
 };
 
 }  // namespace quill

@@ -1,6 +1,6 @@
 #include "kit/analytics/AtomicFile.h"
 
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +8,9 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "engine/core/Debug.h"
+#include "engine/core/DiskWriter.h"
 
 namespace quill {
 
@@ -17,36 +20,42 @@ std::string SystemError(const std::string& what, const std::filesystem::path& fi
     return what + " " + file.string() + ": " + std::strerror(errno);
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += size_t(n);
+// Failures of earlier replacements, found on the writer thread.
+void LogWriterErrors() {
+    for (const std::string& e : DiskWriter::Main().TakeErrors()) Debug::LogError(e);
+}
+
+// What open(2) of the temporary file would refuse, found without writing anything.
+void CheckWritable(const std::filesystem::path& file) {
+    const std::filesystem::path temp = file.string() + ".tmp";
+    struct stat st {};
+    if (::stat(temp.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            errno = EISDIR;
+            throw std::runtime_error(SystemError("cannot write", temp));
+        }
+    } else if (errno != ENOENT) {
+        throw std::runtime_error(SystemError("cannot write", temp));
     }
-    return true;
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        throw std::runtime_error(SystemError("cannot write", temp));
 }
 
 }  // namespace
 
 void AtomicFile::Replace(const std::filesystem::path& file, const std::string& text) {
+    LogWriterErrors();
     std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    const std::filesystem::path temp = file.string() + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw std::runtime_error(SystemError("cannot write", temp));
-    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-    const std::string writeError = written ? "" : SystemError("cannot write", temp);
-    ::close(fd);
-    if (!written || ::rename(temp.c_str(), file.c_str()) != 0) {
-        const std::string why = written ? SystemError("cannot replace", file) : writeError;
-        ::unlink(temp.c_str());
-        throw std::runtime_error(why);
-    }
+    if (file.has_parent_path() && !std::filesystem::is_directory(file.parent_path(), ec))
+        std::filesystem::create_directories(file.parent_path(), ec);
+    CheckWritable(file);
+    DiskWriter::Main().Replace(file, text);
 }
 
 std::optional<std::string> AtomicFile::Read(const std::filesystem::path& file) {
+    LogWriterErrors();
+    if (std::optional<std::string> pending = DiskWriter::Main().Pending(file)) return pending;
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
@@ -55,6 +64,11 @@ std::optional<std::string> AtomicFile::Read(const std::filesystem::path& file) {
     text << in.rdbuf();
     if (in.bad()) throw std::runtime_error("cannot read " + file.string());
     return text.str();
+}
+
+void AtomicFile::Flush() {
+    DiskWriter::Main().Flush();
+    LogWriterErrors();
 }
 
 }  // namespace quill

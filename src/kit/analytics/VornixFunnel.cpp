@@ -1,9 +1,10 @@
 #include "kit/analytics/VornixFunnel.h"
 
-#include <fstream>
+#include <algorithm>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -44,7 +45,22 @@ void VornixFunnel::ParseFunnel(const std::string& response) {
     for (const FunnelVar& v : _FunnelData.funnelVars)
         if (v.varName == pair.varName && v.varValue == pair.varValue) return;
     _FunnelData.funnelVars.push_back(std::move(pair));
+    DropOverBound();
     SaveFunnel();
+}
+
+void VornixFunnel::DropOverBound() {
+    std::vector<FunnelVar>& vars = _FunnelData.funnelVars;
+    while (vars.size() > kMaxPairs) {
+        auto hidden = vars.begin();
+        for (; hidden != vars.end(); ++hidden) {
+            const std::string& name = hidden->varName;
+            if (std::any_of(hidden + 1, vars.end(),
+                            [&](const FunnelVar& v) { return v.varName == name; }))
+                break;
+        }
+        vars.erase(hidden != vars.end() ? hidden : vars.begin());
+    }
 }
 
 std::string VornixFunnel::GetValue(const std::string& varName) {
@@ -98,17 +114,17 @@ void VornixFunnel::SaveFunnel() {
 void VornixFunnel::LoadFunnel() {
     _FunnelData = Funnel{};
     const std::filesystem::path file = FilePath();
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return;
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
+    std::optional<std::string> text;
+    try {
+        text = AtomicFile::Read(file);
+    } catch (const std::exception&) {
         Debug::LogError(file.string() + ": cannot be read; the funnel store starts empty");
         return;
     }
+    if (!text) return;
     try {
-        _FunnelData = FromJson(text.str());
+        _FunnelData = FromJson(*text);
+        DropOverBound();
     } catch (const std::exception& e) {
         Debug::LogError(file.string() + ": " + e.what() + "; the funnel store starts empty");
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -12,16 +13,24 @@ class VornixFunnel {
 public:
     // Loads the store (LoadFunnel).
     static void Initialize();
+    // At most this many pairs are kept (a server may answer a new pair for every post). Over it,
+    // the oldest pair that a later pair of the same name hides from GetValue goes first; when no
+    // pair is hidden, the oldest pair goes.
+    static constexpr std::size_t kMaxPairs = 128;
+
     // Reads a "name:value" answer (text after a second ":" is ignored) and stores the pair unless
-    // that exact pair is already there; a new pair is saved at once. Throws std::invalid_argument
+    // that exact pair is already there (then dropping one over kMaxPairs); a new pair is saved at
+    // once. Throws std::invalid_argument
     // when the answer holds no ":", and nothing is stored.
     static void ParseFunnel(const std::string& response);
     // The value of the last stored pair with that name; "null" when there is none.
     static std::string GetValue(const std::string& varName);
-    // Writes the store as JSON, replacing the file atomically (temp file, flush, rename), so a
-    // crash leaves either the old or the new store. Throws std::runtime_error naming the file.
+    // Writes the store as JSON, replacing the file atomically (temp file, flush, rename) on the
+    // data folder's writer thread, so a crash leaves either the old or the new store. Throws
+    // std::runtime_error naming the file when the write cannot start (AtomicFile::Replace).
     static void SaveFunnel();
-    // Reads the file when it exists, else starts empty. A file that cannot be read is logged as
+    // Reads the file (as last written) when it exists, else starts empty; pairs over kMaxPairs
+    // are dropped as ParseFunnel drops them. A file that cannot be read is logged as
     // an error naming the file (and the field) and the store starts empty.
     static void LoadFunnel();
 
@@ -36,6 +45,7 @@ public:
     static Funnel FromJson(const std::string& text);
 
 private:
+    static void DropOverBound();
     static inline Funnel _FunnelData;
 };
 

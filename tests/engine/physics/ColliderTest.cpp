@@ -183,5 +183,29 @@ TEST(Collider, StaticColliderMoves) {
     EXPECT_NEAR(hit.normal.x, -1.0f, 1e-5f);
 }
 
+// Static colliders keep their bounds between steps; moving one (also while disabled) must still
+// be met where it is now, by bodies and by rays.
+TEST(Collider, StaticColliderMovedBetweenStepsIsMetWhereItNowIs) {
+    for (bool whileDisabled : {false, true}) {
+        PhysicsWorld world;
+        const ColliderId floor = world.CreateCollider(Box(V(20, 1, 20), V(0, -0.5f, 0)));
+        StepN(world, 5);
+        if (whileDisabled) world.SetColliderEnabled(floor, false);
+        world.SetColliderPose(floor, V(0, -5.5f, 0), Quaternion::identity());
+        if (whileDisabled) world.SetColliderEnabled(floor, true);
+        StepN(world, 5);
+        BodyDesc d;
+        d.position = V(0, -2, 0);
+        const BodyId ball = world.CreateBody(d);
+        world.CreateCollider(Sphere(0.5f), ball);
+        StepN(world, 150);
+        EXPECT_NEAR(world.GetPosition(ball).y, -4.5f, 0.05f) << "disabled " << whileDisabled;
+        RaycastHit hit;
+        ASSERT_TRUE(world.Raycast(V(5, 0, 5), V(0, -1, 0), 20, &hit));
+        EXPECT_EQ(hit.collider, floor);
+        EXPECT_NEAR(hit.point.y, -5.0f, 1e-4f);
+    }
+}
+
 }  // namespace
 }  // namespace quill::test

@@ -80,6 +80,42 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"a", "1", ""}, {"b", "2", ""}},
                   {{"a", "1"}, {"b", "2"}, {"c", "null"}, {"A", "null"}}}));
 
+// A server answering a new pair for every post must not grow the store without end.
+TEST_F(FunnelTest, TheStoreIsBoundedAndDropsHiddenPairsFirst) {
+    const size_t max = VornixFunnel::kMaxPairs;
+    struct Case {
+        const char* what;
+        std::vector<std::string> answers;
+        std::string firstKept;  // "name:value" of the oldest pair left
+        std::vector<std::pair<std::string, std::string>> values;
+    };
+    std::vector<std::string> distinct, hidden;
+    for (size_t i = 0; i < max + 2; ++i) distinct.push_back("n" + std::to_string(i) + ":v");
+    // "ab" gets a newer value first, then as many distinct names as there is room for.
+    hidden = {"ab:old", "keep:1", "ab:new"};
+    for (size_t i = 0; hidden.size() < max + 1; ++i)
+        hidden.push_back("m" + std::to_string(i) + ":v");
+    const Case cases[] = {
+        {"only distinct names: the oldest go", distinct, "n2:v", {{"n0", "null"}, {"n2", "v"}}},
+        {"a hidden older value goes before any visible pair",
+         hidden,
+         "keep:1",
+         {{"ab", "new"}, {"keep", "1"}}},
+    };
+    for (const Case& c : cases) {
+        VornixFunnel::LoadFunnel();
+        std::filesystem::remove(File());
+        VornixFunnel::LoadFunnel();
+        for (const std::string& a : c.answers) VornixFunnel::ParseFunnel(a);
+        const std::vector<FunnelVar>& vars = VornixFunnel::data().funnelVars;
+        ASSERT_EQ(vars.size(), max) << c.what;
+        EXPECT_EQ(vars.front().varName + ":" + vars.front().varValue, c.firstKept) << c.what;
+        for (const auto& [name, value] : c.values)
+            EXPECT_EQ(VornixFunnel::GetValue(name), value) << c.what << ": " << name;
+        EXPECT_EQ(VornixFunnel::FromJson(ReadFile(File())).funnelVars, vars) << c.what;
+    }
+}
+
 TEST_F(FunnelTest, AnswerWithoutColonThrowsAndStoresNothing) {
     VornixFunnel::ParseFunnel("kept:1");
     const std::string before = ReadFile(File());

@@ -12,6 +12,7 @@
 #include "engine/core/Application.h"
 #include "engine/runner/RunSettings.h"
 #include "engine/scene/World.h"
+#include "kit/analytics/AtomicFile.h"
 #include "kit/analytics/VornixAnalytics.h"
 #include "kit/analytics/VornixApiAnalytics.h"
 #include "kit/analytics/VornixApiHelpers.h"
@@ -52,11 +53,14 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
+    AtomicFile::Flush();  // nothing of this test may land in the folder once it is gone
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
 }
 
+// The files as on disk: what the writer thread still holds is written first.
 std::string ReadFile(const std::filesystem::path& file) {
+    AtomicFile::Flush();
     std::ifstream in(file, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
@@ -64,6 +68,7 @@ std::string ReadFile(const std::filesystem::path& file) {
 }
 
 void WriteFile(const std::filesystem::path& file, const std::string& text) {
+    AtomicFile::Flush();
     std::ofstream(file, std::ios::binary) << text;
 }
 

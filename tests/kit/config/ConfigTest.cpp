@@ -9,6 +9,7 @@
 #include "engine/scene/World.h"
 #include "engine/store/PlayerPrefs.h"
 #include "kit/ads/VornixMax.h"
+#include "kit/analytics/AtomicFile.h"
 #include "kit/analytics/Cache.h"
 #include "kit/analytics/QuestionHelpers.h"
 #include "kit/analytics/RemoteConfigHelpers.h"
@@ -91,11 +92,14 @@ bool ConfigTest::Fetch() {
     return callbacks_ == before + 1;
 }
 
+// The file as on disk: what the writer thread still holds is written first.
 void ConfigTest::WriteCache(const std::string& text) const {
+    AtomicFile::Flush();
     std::ofstream(Cache::FilePath(), std::ios::binary) << text;
 }
 
 std::string ConfigTest::ReadCache() const {
+    AtomicFile::Flush();
     std::ifstream in(Cache::FilePath(), std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
