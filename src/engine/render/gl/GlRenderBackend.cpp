@@ -2,12 +2,14 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/core/Quaternion.h"
+#include "engine/core/Time.h"
 #include "engine/render/Light.h"
 #include "engine/render/Screen.h"
 
@@ -39,14 +41,32 @@ uniform mat4 uView;
 uniform mat4 uProj;
 uniform mat3 uNormalMatrix;
 uniform vec4 uTexST; /* scale xy, offset zw */
+uniform int uMapping; /* 0 the mesh's uv, 1 metres on the box's faces (walls up from y 0) */
+uniform mat4 uShadowMatrix;
+uniform float uShadowBias;
 out vec3 vNormal;
 out float vDepth;
 out vec2 vUv;
+out vec3 vWorld;
+out vec4 vShadow;
 void main() {
-  vec4 eye = uView * (uModel * vec4(aPos, 1.0));
+  vec4 world = uModel * vec4(aPos, 1.0);
+  vec4 eye = uView * world;
   vNormal = uNormalMatrix * aNormal;
-  vUv = aUv * uTexST.xy + uTexST.zw;
+  vec2 uv = aUv;
+  if (uMapping == 1) {
+    vec3 scale = vec3(length(uModel[0].xyz), length(uModel[1].xyz), length(uModel[2].xyz));
+    vec3 p = aPos * scale;
+    vec3 an = abs(aNormal);
+    if (an.y >= an.x && an.y >= an.z) uv = p.xz;
+    else if (an.x >= an.z) uv = vec2(p.z, world.y);
+    else uv = vec2(p.x, world.y);
+  }
+  vUv = uv * uTexST.xy + uTexST.zw;
   vDepth = length(eye.xyz);
+  vWorld = world.xyz;
+  // Pushed out along the normal so a surface does not shadow itself.
+  vShadow = uShadowMatrix * vec4(world.xyz + normalize(vNormal) * uShadowBias, 1.0);
   gl_Position = uProj * eye;
 }
 )";
@@ -55,12 +75,22 @@ const char* kMeshFs = "#version 330 core\n" QUILL_FOG_GLSL R"(
 in vec3 vNormal;
 in float vDepth;
 in vec2 vUv;
+in vec3 vWorld;
+in vec4 vShadow;
 uniform vec4 uColor;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform int uLit;
-uniform int uPattern; /* 0 plain, 1 checker, 2 stripes: stand-ins for named textures */
+uniform int uPattern; /* 0 plain, 1 checker, 2 stripes: for textures with no image */
+uniform int uUseTex;
+uniform sampler2D uTex;
+uniform int uShadows;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+uniform int uWater;
+uniform vec3 uEye;
+uniform float uTime;
 out vec4 fragColor;
 // Filtered by the screen-space footprint so far surfaces fade to the mean, not to noise.
 float band(float x) {
@@ -68,20 +98,63 @@ float band(float x) {
   float f = fract(x);
   return clamp((min(f, 1.0 - f) - 0.25) / w + 0.5, 0.0, 1.0);
 }
+// The sun's share at this point: 1 lit, 0 in shadow, soft at the edges (four filtered taps).
+float sunlight() {
+  if (uShadows == 0) return 1.0;
+  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float t = uShadowTexel;
+  float s = texture(uShadowMap, vec3(p.xy + vec2(-0.6, -0.6) * t, p.z)) +
+            texture(uShadowMap, vec3(p.xy + vec2(0.6, -0.6) * t, p.z)) +
+            texture(uShadowMap, vec3(p.xy + vec2(-0.6, 0.6) * t, p.z)) +
+            texture(uShadowMap, vec3(p.xy + vec2(0.6, 0.6) * t, p.z));
+  return s * 0.25;
+}
 void main() {
   vec3 c = uColor.rgb;
-  if (uPattern == 1) {
+  float alpha = uColor.a;
+  vec2 uv = vUv;
+  if (uWater != 0) uv += vec2(uTime * 0.013, uTime * 0.007);
+  if (uUseTex != 0) {
+    vec4 t = texture(uTex, uv);
+    c *= t.rgb;
+    alpha *= t.a;
+  } else if (uPattern == 1) {
     float k = abs(band(vUv.x * 4.0) - band(vUv.y * 4.0));
     c *= mix(0.78, 1.0, k);
   } else if (uPattern == 2) {
     c *= mix(0.55, 1.0, band(vUv.y * 2.0));
   }
-  if (uLit != 0) {
-    vec3 n = normalize(vNormal);
-    c *= uAmbient + uSunColor * max(dot(n, uSunDir), 0.0);
+  vec3 n = normalize(vNormal);
+  if (uWater != 0) {
+    // Small moving waves tilt the normal; the sky shows at grazing angles, the sun glints.
+    vec2 w = vWorld.xz;
+    float t = uTime;
+    n = normalize(vec3(0.07 * cos(w.x * 0.31 + t * 1.3) + 0.05 * cos(w.x * 0.83 - w.y * 0.57 + t * 2.1),
+                       1.0,
+                       0.07 * sin(w.y * 0.37 + t * 1.1) + 0.05 * sin(w.y * 1.07 + w.x * 0.49 + t * 1.7)));
+    vec3 v = normalize(uEye - vWorld);
+    float fres = 0.12 + 0.7 * pow(1.0 - max(dot(n, v), 0.0), 4.0);
+    float sun = sunlight();
+    c = mix(c * (uAmbient + uSunColor * 0.6 * sun), vec3(0.62, 0.75, 0.88), fres);
+    vec3 h = normalize(uSunDir + v);
+    c += uSunColor * pow(max(dot(n, h), 0.0), 160.0) * 1.5 * sun;
+    alpha = max(alpha, fres);
+  } else if (uLit != 0) {
+    c *= uAmbient + uSunColor * (max(dot(n, uSunDir), 0.0) * sunlight());
   }
-  fragColor = vec4(applyFog(c, vDepth), uColor.a);
+  fragColor = vec4(applyFog(c, vDepth), alpha);
 }
+)";
+
+// The sun's depth pass: depth only.
+const char* kDepthVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uLightModel;
+void main() { gl_Position = uLightModel * vec4(aPos, 1.0); }
+)";
+const char* kDepthFs = R"(#version 330 core
+void main() {}
 )";
 
 // One triangle over the whole screen, at the far plane.
@@ -160,6 +233,50 @@ int PatternOf(const Material* m) {
     return 1;
 }
 
+// How a material maps its texture: shaders named "Quill/Surface" (and the water) lay it in
+// metres over a box's faces, the rest use the mesh's own coordinates.
+bool BoxMapped(const Material* m) {
+    return m && (m->shader == "Quill/Surface" || m->shader == "Quill/Water");
+}
+bool IsWater(const Material* m) {
+    return m && m->shader == "Quill/Water";
+}
+
+// A draw's bounding sphere in world space, from its mesh's bounds.
+struct Sphere {
+    Vector3 centre;
+    float radius = 0;
+};
+Sphere BoundsOf(const RenderView::Draw& d) {
+    const Bounds& b = d.mesh->bounds;
+    const Matrix4x4& m = d.model;
+    auto column = [&](int c) { return Vector3{m(0, c), m(1, c), m(2, c)}.magnitude(); };
+    const float scale = std::max({column(0), column(1), column(2)});
+    return {m.MultiplyPoint(b.center), b.extents.magnitude() * scale};
+}
+
+// The six planes of a clip matrix (a x + b y + c z + d >= 0 inside), unnormalised.
+struct Frustum {
+    float p[6][4];
+    explicit Frustum(const Matrix4x4& clip) {
+        for (int i = 0; i < 6; ++i) {
+            const int row = i / 2;
+            const float sign = (i % 2) ? -1.0f : 1.0f;
+            float len = 0;
+            for (int c = 0; c < 4; ++c) p[i][c] = clip(3, c) + sign * clip(row, c);
+            len = std::sqrt(p[i][0] * p[i][0] + p[i][1] * p[i][1] + p[i][2] * p[i][2]);
+            if (len > 0)
+                for (float& v : p[i]) v /= len;
+        }
+    }
+    bool Sees(const Sphere& s) const {
+        for (const auto& q : p)
+            if (q[0] * s.centre.x + q[1] * s.centre.y + q[2] * s.centre.z + q[3] < -s.radius)
+                return false;
+        return true;
+    }
+};
+
 void NormalMatrix(const Matrix4x4& model, float out[9]) {
     const Matrix4x4 n = model.inverse().transpose();
     for (int c = 0; c < 3; ++c)
@@ -186,6 +303,17 @@ GlRenderBackend::GlRenderBackend() {
     mesh_ = std::make_unique<GlProgram>("Standard", kMeshVs, kMeshFs);
     sky_ = std::make_unique<GlProgram>("Skybox/Procedural", kSkyVs, kSkyFs);
     line_ = std::make_unique<GlProgram>("Sprites/Default (lines)", kLineVs, kLineFs);
+    depth_ = std::make_unique<GlProgram>("Shadow depth", kDepthVs, kDepthFs);
+    depthModel_ = depth_->Uniform("uLightModel");
+    GlProgram& p = *mesh_;
+    u_ = {p.Uniform("uModel"),     p.Uniform("uView"),         p.Uniform("uProj"),
+          p.Uniform("uNormalMatrix"), p.Uniform("uColor"),     p.Uniform("uLit"),
+          p.Uniform("uPattern"),   p.Uniform("uTexST"),        p.Uniform("uUseTex"),
+          p.Uniform("uTex"),       p.Uniform("uMapping"),      p.Uniform("uWater"),
+          p.Uniform("uSunDir"),    p.Uniform("uSunColor"),     p.Uniform("uAmbient"),
+          p.Uniform("uEye"),       p.Uniform("uTime"),         p.Uniform("uShadows"),
+          p.Uniform("uShadowMap"), p.Uniform("uShadowTexel"),  p.Uniform("uShadowBias"),
+          p.Uniform("uShadowMatrix")};
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &lineVao_);
     glGenBuffers(1, &lineVbo_);
@@ -200,6 +328,8 @@ GlRenderBackend::GlRenderBackend() {
 }
 
 GlRenderBackend::~GlRenderBackend() {
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     glDeleteBuffers(1, &lineVbo_);
     glDeleteVertexArrays(1, &lineVao_);
     glDeleteVertexArrays(1, &emptyVao_);
@@ -259,17 +389,158 @@ void GlRenderBackend::SetFog(GlProgram& p, const RenderView& v) {
     glUniform3f(p.Uniform("uFogColor"), v.fogColor.r, v.fogColor.g, v.fogColor.b);
 }
 
+namespace {
+// The opaque draws the eye (or the sun) sees, nearest state changes first: texture, then mesh.
+bool Opaque(const RenderView::Draw& d) {
+    const Material* m = d.materials.empty() ? nullptr : d.materials[0].get();
+    return !IsTransparent(m);
+}
+}  // namespace
+
+bool GlRenderBackend::WantsShadows(const RenderView& view) const {
+    // Perspective views over the whole screen: the minimap's overhead view has none.
+    return shadows && view.projection(3, 3) == 0 && view.viewportWidth == 0 &&
+           !view.draws.empty();
+}
+
+void GlRenderBackend::ShadowPass(const RenderView& view) {
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    if (!shadowFbo_) {
+        glGenTextures(1, &shadowTex_);
+        glBindTexture(GL_TEXTURE_2D, shadowTex_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    // A square of the ground around where the camera looks, seen from the sun; its centre is
+    // snapped to whole texels so still shadows do not crawl as the camera moves.
+    const Matrix4x4 camToWorld = view.view.inverse();
+    const Vector3 eye = camToWorld.GetPosition();
+    Vector3 forward{-camToWorld(0, 2), -camToWorld(1, 2), -camToWorld(2, 2)};
+    Vector3 flat{forward.x, 0, forward.z};
+    flat = flat.sqrMagnitude() > 1e-6f ? flat.normalized() : Vector3::forward();
+    Vector3 focus = eye + flat * (kShadowHalf * 0.55f);
+    focus.y = 0;
+    const Vector3 toSun = SunOf(view).normalized();
+    const Vector3 up = std::fabs(toSun.y) > 0.99f ? Vector3::forward() : Vector3::up();
+    const Matrix4x4 lightView =
+        Matrix4x4::Scale({1, 1, -1}) * Matrix4x4::LookAt(Vector3::zero(), toSun * -1.0f, up).inverse();
+    Vector3 f = lightView.MultiplyPoint(focus);
+    const float texel = 2 * kShadowHalf / kShadowSize;
+    f.x = std::floor(f.x / texel) * texel;
+    f.y = std::floor(f.y / texel) * texel;
+    const Matrix4x4 proj = Matrix4x4::Ortho(f.x - kShadowHalf, f.x + kShadowHalf, f.y - kShadowHalf,
+                                            f.y + kShadowHalf, -f.z - kShadowDepth,
+                                            -f.z + kShadowDepth);
+    shadowMatrix_ = proj * lightView;
+    const Frustum box(shadowMatrix_);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    // Both faces: thin boxes and open models still cast.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    depth_->Use();
+    const unsigned* boundVao = nullptr;
+    for (const RenderView::Draw& d : view.draws) {
+        if (!Opaque(d) || !d.castShadows) continue;
+        if (!box.Sees(BoundsOf(d))) continue;
+        const GlMeshCache::Entry* e = meshes_.Get(d.mesh);
+        if (!e) continue;
+        const Matrix4x4 m = shadowMatrix_ * d.model;
+        glUniformMatrix4fv(depthModel_, 1, GL_FALSE, m.data());
+        if (boundVao != &e->vao) {
+            glBindVertexArray(e->vao);
+            boundVao = &e->vao;
+        }
+        glDrawElements(GL_TRIANGLES, e->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++counting_;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+}
+
 void GlRenderBackend::DrawMeshes(const RenderView& view) {
     if (view.draws.empty()) return;
+    const bool shadowed = WantsShadows(view);
+    if (shadowed) ShadowPass(view);
+    // Back on the view's part of the screen.
+    if (view.viewportWidth > 0 && view.viewportHeight > 0) {
+        glViewport(view.viewportX, view.viewportY, view.viewportWidth, view.viewportHeight);
+        glEnable(GL_SCISSOR_TEST);
+    } else {
+        glViewport(0, 0, view.pixelWidth, view.pixelHeight);
+    }
+
+    // What the camera sees; opaque draws sorted by texture and mesh, the blended ones after, in
+    // their order.
+    const Frustum frustum(view.projection * view.view);
+    order_.clear();
+    for (size_t i = 0; i < view.draws.size(); ++i) {
+        const RenderView::Draw& d = view.draws[i];
+        if (!d.mesh || !frustum.Sees(BoundsOf(d))) continue;
+        order_.push_back(i);
+    }
+    auto textureOf = [&](size_t i) -> unsigned {
+        const auto& ms = view.draws[i].materials;
+        return ms.empty() || !ms[0] || ms[0]->mainTexture.empty() ? 0
+                                                                  : textures_.Get(ms[0]->mainTexture);
+    };
+    auto queueOf = [&](size_t i) {
+        const auto& ms = view.draws[i].materials;
+        return ms.empty() || !ms[0] ? 2000 : ms[0]->renderQueue;
+    };
+    std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
+        const bool oa = Opaque(view.draws[a]), ob = Opaque(view.draws[b]);
+        if (oa != ob) return oa;
+        if (!oa) return false;
+        if (queueOf(a) != queueOf(b)) return queueOf(a) < queueOf(b);
+        const unsigned ta = textureOf(a), tb = textureOf(b);
+        if (ta != tb) return ta < tb;
+        return view.draws[a].mesh.get() < view.draws[b].mesh.get();
+    });
+
     mesh_->Use();
-    glUniformMatrix4fv(mesh_->Uniform("uView"), 1, GL_FALSE, view.view.data());
-    glUniformMatrix4fv(mesh_->Uniform("uProj"), 1, GL_FALSE, view.projection.data());
+    const U& u = u_;
+    glUniformMatrix4fv(u.view, 1, GL_FALSE, view.view.data());
+    glUniformMatrix4fv(u.proj, 1, GL_FALSE, view.projection.data());
     const Vector3 sun = SunOf(view);
     const Color sunColour = SunColourOf(view);
-    glUniform3f(mesh_->Uniform("uSunDir"), sun.x, sun.y, sun.z);
-    glUniform3f(mesh_->Uniform("uSunColor"), sunColour.r, sunColour.g, sunColour.b);
-    glUniform3f(mesh_->Uniform("uAmbient"), view.ambientLight.r, view.ambientLight.g,
-                view.ambientLight.b);
+    const Vector3 eye = view.view.inverse().GetPosition();
+    glUniform3f(u.sunDir, sun.x, sun.y, sun.z);
+    glUniform3f(u.sunColor, sunColour.r, sunColour.g, sunColour.b);
+    glUniform3f(u.ambient, view.ambientLight.r, view.ambientLight.g, view.ambientLight.b);
+    glUniform3f(u.eye, eye.x, eye.y, eye.z);
+    glUniform1f(u.time, float(Time::time));
+    glUniform1i(u.tex, 0);
+    glUniform1i(u.shadowMap, 1);
+    glUniform1i(u.shadows, shadowed ? 1 : 0);
+    glUniform1f(u.shadowTexel, 1.0f / kShadowSize);
+    glUniform1f(u.shadowBias, shadowed ? 2.5f * kShadowHalf / kShadowSize : 0.0f);
+    glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, shadowMatrix_.data());
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowed ? shadowTex_ : 0);
+    glActiveTexture(GL_TEXTURE0);
     SetFog(*mesh_, view);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -277,43 +548,63 @@ void GlRenderBackend::DrawMeshes(const RenderView& view) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    for (const RenderView::Draw& d : view.draws) {
+    int blendState = -1;
+    unsigned boundTex = ~0u;
+    const GlMeshCache::Entry* boundMesh = nullptr;
+    for (size_t i : order_) {
+        const RenderView::Draw& d = view.draws[i];
         const GlMeshCache::Entry* e = meshes_.Get(d.mesh);
         if (!e) continue;
         const Material* m = d.materials.empty() ? nullptr : d.materials[0].get();
         const Color c = m ? m->color : Color::white();
-        const bool blend = IsTransparent(m);
-        if (blend) {
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
-                                GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-        } else {
-            glDisable(GL_BLEND);
-            glDepthMask(GL_TRUE);
+        const int blend = IsTransparent(m) ? 1 : 0;
+        if (blend != blendState) {
+            if (blend) {
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                    GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            } else {
+                glDisable(GL_BLEND);
+                glDepthMask(GL_TRUE);
+            }
+            blendState = blend;
         }
         float normal[9];
         NormalMatrix(d.model, normal);
-        glUniformMatrix4fv(mesh_->Uniform("uModel"), 1, GL_FALSE, d.model.data());
-        glUniformMatrix3fv(mesh_->Uniform("uNormalMatrix"), 1, GL_FALSE, normal);
-        glUniform4f(mesh_->Uniform("uColor"), c.r, c.g, c.b, c.a);
-        glUniform1i(mesh_->Uniform("uLit"), IsUnlit(m) ? 0 : 1);
-        const int pattern = PatternOf(m);
-        glUniform1i(mesh_->Uniform("uPattern"), pattern);
-        if (pattern != 0)
-            glUniform4f(mesh_->Uniform("uTexST"), m->mainTextureScale.x, m->mainTextureScale.y,
+        glUniformMatrix4fv(u.model, 1, GL_FALSE, d.model.data());
+        glUniformMatrix3fv(u.normal, 1, GL_FALSE, normal);
+        glUniform4f(u.color, c.r, c.g, c.b, c.a);
+        glUniform1i(u.lit, IsUnlit(m) ? 0 : 1);
+        const unsigned tex = textureOf(i);
+        const int pattern = tex ? 0 : PatternOf(m);
+        glUniform1i(u.pattern, pattern);
+        glUniform1i(u.useTex, tex ? 1 : 0);
+        glUniform1i(u.water, IsWater(m) ? 1 : 0);
+        glUniform1i(u.mapping, BoxMapped(m) ? 1 : 0);
+        if (tex != boundTex) {
+            glBindTexture(GL_TEXTURE_2D, tex);
+            boundTex = tex;
+        }
+        if (m && !m->mainTexture.empty())
+            glUniform4f(u.texST, m->mainTextureScale.x, m->mainTextureScale.y,
                         m->mainTextureOffset.x, m->mainTextureOffset.y);
         else
-            glUniform4f(mesh_->Uniform("uTexST"), 1, 1, 0, 0);
+            glUniform4f(u.texST, 1, 1, 0, 0);
         // A mirrored object (negative scale) turns its faces inside out.
         glFrontFace(d.model.determinant() < 0 ? GL_CCW : GL_CW);
-        glBindVertexArray(e->vao);
+        if (e != boundMesh) {
+            glBindVertexArray(e->vao);
+            boundMesh = e;
+        }
         glDrawElements(GL_TRIANGLES, e->indexCount, GL_UNSIGNED_INT, nullptr);
         ++counting_;
     }
     glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
     glFrontFace(GL_CW);
     glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void GlRenderBackend::DrawLines(const RenderView& view) {
@@ -439,7 +730,7 @@ void GlRenderBackend::Draw(const RenderView& view) {
     }
     Clear(view);
     DrawMeshes(view);
-    DrawBlobs(view);
+    if (!WantsShadows(view)) DrawBlobs(view);
     DrawLines(view);
     if (part) glDisable(GL_SCISSOR_TEST);
 }

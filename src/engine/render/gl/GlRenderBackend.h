@@ -1,16 +1,23 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "engine/render/RenderBackend.h"
 #include "engine/render/gl/GlMeshCache.h"
 #include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlTextureCache.h"
 
 namespace quill {
 
 // Draws views with OpenGL 3.3 core (a context must be current): each camera clears (sky
 // gradient, solid colour, depth only or nothing), then its meshes in material colour, lit by
 // one sun (lambert) plus the scene's ambient light and fogged as the scene says, then its line
-// renderers as camera-facing ribbons, with the view's blob shadows laid on the ground between.
+// renderers as camera-facing ribbons. Full-screen perspective views get the sun's shadows from a
+// depth map over the ground around where the camera looks (others, and all views with
+// `shadows` off, get the view's blob shadows instead). Meshes outside the camera's frustum
+// (or the sun's box) are skipped; opaque ones are drawn grouped by texture and mesh.
+// Textures are content/textures/<mainTexture>.png, mipmapped; shaders "Quill/Surface" lay them
+// over box faces in metres, "Quill/Water" adds moving waves, sky reflection and sun glints.
 // Materials whose shader is "Unlit/..." or "Sprites/..." skip the light; colours with alpha below
 // 1, or a render queue of 3000 and up, blend.
 class GlRenderBackend : public RenderBackend {
@@ -22,7 +29,12 @@ public:
     void Draw(const RenderView& view) override;
     void EndFrame() override;
 
-    int drawCalls() const { return drawCalls_; }  // in the last frame
+    int drawCalls() const { return drawCalls_; }  // in the last frame, shadow pass included
+
+    bool shadows = true;
+    static constexpr int kShadowSize = 2048;      // texels across the sun's depth map
+    static constexpr float kShadowHalf = 70;      // metres from its centre to its edge
+    static constexpr float kShadowDepth = 200;    // metres toward and away from the sun
 
     // Where the default sun shines from (world space, toward the light), and its colour, for
     // views that carry none (scenes bring theirs through Light).
@@ -35,9 +47,23 @@ private:
     void DrawLines(const RenderView& view);
     void DrawBlobs(const RenderView& view);
     void SetFog(GlProgram& program, const RenderView& view);
+    bool WantsShadows(const RenderView& view) const;
+    void ShadowPass(const RenderView& view);
 
-    std::unique_ptr<GlProgram> mesh_, sky_, line_;
+    struct U {
+        int model, view, proj, normal, color, lit, pattern, texST, useTex, tex, mapping, water,
+            sunDir, sunColor, ambient, eye, time, shadows, shadowMap, shadowTexel, shadowBias,
+            shadowMatrix;
+    };
+
+    std::unique_ptr<GlProgram> mesh_, sky_, line_, depth_;
     GlMeshCache meshes_;
+    GlTextureCache textures_;
+    U u_{};
+    int depthModel_ = -1;
+    unsigned shadowFbo_ = 0, shadowTex_ = 0;
+    Matrix4x4 shadowMatrix_ = Matrix4x4::identity();
+    std::vector<size_t> order_;
     unsigned emptyVao_ = 0;
     unsigned lineVao_ = 0, lineVbo_ = 0;
     int drawCalls_ = 0;
