@@ -310,8 +310,18 @@ def heading_to(a, b):
     return math.degrees(math.atan2(b[0] - a[0], b[2] - a[2])) % 360
 
 
+def sky_and_sun():
+    """The sun (it casts the shadows) and the scene's haze and ambient light."""
+    return {"name": "Sun", "rotation": [48, -35, 0], "components": [
+        {"type": "Light", "fields": {"type": "Directional", "intensity": 1.0}},
+        {"type": "SceneLighting", "fields": {
+            "fog": True, "fogMode": "Linear", "fogColor": [0.72, 0.80, 0.88, 1],
+            "fogStartDistance": 180, "fogEndDistance": 900,
+            "ambientLight": [0.42, 0.45, 0.50, 1]}}]}
+
+
 def all_objects():
     lane_obj, _ = lanes()
-    return [{"name": "World", "children": ground_and_sea() + [roads(), pavements(),
+    return [sky_and_sun(), {"name": "World", "children": ground_and_sea() + [roads(), pavements(),
                                                                buildings(), furniture()]},
             lane_obj, light_groups()]

@@ -1,5 +1,6 @@
 #include "packages/vehicle/KestroCamera.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -7,6 +8,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -168,6 +170,20 @@ void KestroCamera::Put(const Vector3& position, const Quaternion& rotation) {
     hasWritten_ = true;
 }
 
+float KestroCamera::RigRear(const GameObject* go, float yaw) const {
+    const Vector3 pivot = go->transform()->position();
+    const Vector3 behind = Quaternion::Euler(0, yaw, 0) * Vector3{0, 0, -1};
+    float rear = 0;
+    for (const Renderer* r : go->GetComponentsInChildren<Renderer>()) {
+        if (!r->enabled()) continue;
+        const Bounds b = r->bounds();
+        const float reach = Vector3::Dot(b.center - pivot, behind) +
+                            std::fabs(b.extents.x * behind.x) + std::fabs(b.extents.z * behind.z);
+        rear = std::max(rear, reach);
+    }
+    return rear;
+}
+
 void KestroCamera::Place(bool snap) {
     GameObject* go = target.get();
     if (!go) return;
@@ -189,8 +205,8 @@ void KestroCamera::Place(bool snap) {
 
     switch (mode) {
         case Mode::ThirdPerson: {
-            const Vector3 p = pivot +
-                              Quaternion::Euler(0, yaw_, 0) * Vector3{0, 0, -currentDistance()} +
+            const float back = currentDistance() + (frameWholeRig ? RigRear(go, yaw_) : 0.0f);
+            const Vector3 p = pivot + Quaternion::Euler(0, yaw_, 0) * Vector3{0, 0, -back} +
                               Vector3::up() * currentHeight();
             const Vector3 look = pivot + Vector3::up() * lookAtHeight - p;
             Put(p, look.sqrMagnitude() > 1e-8f ? Quaternion::LookRotation(look)
@@ -226,6 +242,7 @@ Registration<KestroCamera, Behaviour> cameraType("KestroCamera", [](auto& t) {
     t.Field("useWheelCamera", &KestroCamera::useWheelCamera);
     t.Field("useTopCamera", &KestroCamera::useTopCamera);
     t.Field("useOrbitCamera", &KestroCamera::useOrbitCamera);
+    t.Field("frameWholeRig", &KestroCamera::frameWholeRig);
     t.Field("distance", &KestroCamera::distance);
     t.Field("height", &KestroCamera::height);
     t.Field("lookAtHeight", &KestroCamera::lookAtHeight);

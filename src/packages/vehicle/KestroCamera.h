@@ -43,6 +43,9 @@ public:
     bool useTopCamera = false;
     bool useOrbitCamera = false;
 
+    // Third person measures `distance` from the back of everything the target draws (a
+    // coupled trailer included) instead of from its origin, so a long rig stays in the frame.
+    bool frameWholeRig = false;
     float distance = 6;
     float height = 2;
     float lookAtHeight = 1;
@@ -98,6 +101,8 @@ private:
     void Place(bool snap);
     void Put(const Vector3& position, const Quaternion& rotation);
     static float Heading(const Transform* t);
+    // How far the target's drawn parts reach behind its origin along the heading yaw.
+    float RigRear(const GameObject* go, float yaw) const;
 
     bool framed_ = false;
     float distance_ = 0;

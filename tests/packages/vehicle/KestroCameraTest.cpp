@@ -7,6 +7,9 @@
 #include "VehicleTestWorld.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Mathf.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "packages/vehicle/KestroCamera.h"
@@ -88,6 +91,41 @@ TEST_P(KestroThirdPerson, StaysAtItsDistanceAndHeightBehindTheHeading) {
 
 INSTANTIATE_TEST_SUITE_P(Framing, KestroThirdPerson, ::testing::ValuesIn(kFraming),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// A body drawn from z0 to z1 along the car (a unit cube scaled), as a child of `parent`.
+GameObject* AddBody(GameObject* parent, float z0, float z1) {
+    GameObject* b = GameObject::Create("Body");
+    b->transform()->SetParent(parent->transform(), false);
+    b->transform()->SetLocalPosition({0, 1, (z0 + z1) / 2});
+    b->transform()->SetLocalScale({2.5f, 2, z1 - z0});
+    b->AddComponent<MeshFilter>()->mesh = Mesh::Load("Cube");
+    b->AddComponent<MeshRenderer>();
+    return b;
+}
+
+TEST_F(KestroCameraTest, WholeRigFramingKeepsItsDistanceBehindTheRigsTail) {
+    cam->frameWholeRig = true;
+    car->transform()->SetPositionAndRotation({10, 0, 0}, Quaternion::Euler(0, 90, 0));
+    AddBody(car, -3.5f, 4);
+    Frames(30);
+    auto behind = [&] { return 10 - rig->transform()->position().x; };
+    EXPECT_NEAR(behind(), 3.5f + cam->distance, 1e-3) << "from the truck's tail";
+    // A trailer in the truck's hierarchy reaches further back; with nothing to frame the
+    // origin counts.
+    GameObject* trailer = GameObject::Create("Trailer");
+    trailer->transform()->SetParent(car->transform(), false);
+    AddBody(trailer, -18, 1.5f);
+    cam->SetThirdPersonFraming(13, 5);
+    Frames(2);
+    EXPECT_NEAR(behind(), 18 + 13, 1e-3);
+    EXPECT_NEAR(rig->transform()->position().y, 5, 1e-3);
+    Destroy(trailer);
+    Frames(2);
+    EXPECT_NEAR(behind(), 3.5f + 13, 1e-3);
+    cam->frameWholeRig = false;
+    Frames(1);
+    EXPECT_NEAR(behind(), 13, 1e-3);
+}
 
 TEST_F(KestroCameraTest, HeadingIsFollowedSmoothlyAndResetSnapsBehind) {
     Frames(2);
