@@ -89,6 +89,7 @@ uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 uniform int uWater;
+uniform int uFadeNear; /* glows fade out near the eye, so one around the camera does not fog it */
 uniform vec3 uEye;
 uniform float uTime;
 out vec4 fragColor;
@@ -143,6 +144,7 @@ void main() {
   } else if (uLit != 0) {
     c *= uAmbient + uSunColor * (max(dot(n, uSunDir), 0.0) * sunlight());
   }
+  if (uFadeNear != 0) alpha *= smoothstep(3.0, 16.0, vDepth);
   fragColor = vec4(applyFog(c, vDepth), alpha);
 }
 )";
@@ -313,7 +315,7 @@ GlRenderBackend::GlRenderBackend() {
           p.Uniform("uSunDir"),    p.Uniform("uSunColor"),     p.Uniform("uAmbient"),
           p.Uniform("uEye"),       p.Uniform("uTime"),         p.Uniform("uShadows"),
           p.Uniform("uShadowMap"), p.Uniform("uShadowTexel"),  p.Uniform("uShadowBias"),
-          p.Uniform("uShadowMatrix")};
+          p.Uniform("uShadowMatrix"), p.Uniform("uFadeNear")};
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &lineVao_);
     glGenBuffers(1, &lineVbo_);
@@ -581,6 +583,7 @@ void GlRenderBackend::DrawMeshes(const RenderView& view) {
         glUniform1i(u.pattern, pattern);
         glUniform1i(u.useTex, tex ? 1 : 0);
         glUniform1i(u.water, IsWater(m) ? 1 : 0);
+        glUniform1i(u.fadeNear, blend && IsUnlit(m) ? 1 : 0);
         glUniform1i(u.mapping, BoxMapped(m) ? 1 : 0);
         if (tex != boundTex) {
             glBindTexture(GL_TEXTURE_2D, tex);

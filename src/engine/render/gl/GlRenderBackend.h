@@ -18,6 +18,7 @@ namespace quill {
 // (or the sun's box) are skipped; opaque ones are drawn grouped by texture and mesh.
 // Textures are content/textures/<mainTexture>.png, mipmapped; shaders "Quill/Surface" lay them
 // over box faces in metres, "Quill/Water" adds moving waves, sky reflection and sun glints.
+// Blended unlit meshes (glowing markers) fade out within a few metres of the eye.
 // Materials whose shader is "Unlit/..." or "Sprites/..." skip the light; colours with alpha below
 // 1, or a render queue of 3000 and up, blend.
 class GlRenderBackend : public RenderBackend {
@@ -53,7 +54,7 @@ private:
     struct U {
         int model, view, proj, normal, color, lit, pattern, texST, useTex, tex, mapping, water,
             sunDir, sunColor, ambient, eye, time, shadows, shadowMap, shadowTexel, shadowBias,
-            shadowMatrix;
+            shadowMatrix, fadeNear;
     };
 
     std::unique_ptr<GlProgram> mesh_, sky_, line_, depth_;
