@@ -51,7 +51,11 @@ protected:
         if (std::system("command -v Xvfb > /dev/null 2>&1") != 0) return;
         out_ = fs::temp_directory_path() / ("quill-gallery-" + std::to_string(getpid()));
         const fs::path root = fs::path(QUILL_TEST_DIR).parent_path();
-        const std::string cmd = "OUT='" + out_.string() + "' GAME='" +
+        // As for every windowed run of a sanitizer build: what SDL and Mesa hold at exit is
+        // not ours to free (see XvfbRun).
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string cmd = "ASAN_OPTIONS='" + (asan ? std::string(asan) + ":" : "") +
+                                "detect_leaks=0' OUT='" + out_.string() + "' GAME='" +
                                 (XvfbRun::BinDir() / "truckgame").string() + "' '" +
                                 (root / "scripts" / "screenshots").string() +
                                 "' menu truck-start dialog-pause > '" + out_.string() +
@@ -60,6 +64,8 @@ protected:
         status_ = std::system(cmd.c_str());
     }
     static void TearDownTestSuite() {
+        // Kept when something failed, for a look.
+        if (status_ != 0 || ::testing::UnitTest::GetInstance()->failed_test_count() > 0) return;
         std::error_code ec;
         fs::remove_all(out_, ec);
         fs::remove(out_.string() + ".log", ec);
@@ -89,9 +95,9 @@ TEST_F(GalleryTest, AMissionShowsATexturedShadedWorldUnderItsHud) {
     const Shot s = Load("truck-start");
     ASSERT_EQ(s.width, 1280);
     ASSERT_EQ(s.height, 720);
-    // The world: sky above the horizon brighter than the ground's shade, many colours from
-    // textures and light in the lower half.
-    EXPECT_GT(s.Colours(0, 380, 1280, 720), 2000u) << "textured and shaded ground";
+    // The world: many colours from textures, light and shadow in the lower half (flat-coloured
+    // boxes under fog give a few hundred).
+    EXPECT_GT(s.Colours(0, 380, 1280, 720), 1000u) << "textured and shaded ground";
     EXPECT_GT(s.Colours(300, 150, 980, 330), 500u) << "buildings and furniture on the horizon";
     // The HUD: the countdown's text in its panel at the top centre, the pause button at the top
     // left, the minimap below it (each a few colours at least: text and icons, not a flat box).

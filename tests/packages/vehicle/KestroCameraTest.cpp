@@ -11,6 +11,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "packages/vehicle/KestroCamera.h"
 #include "packages/vehicle/KestroCameraButton.h"

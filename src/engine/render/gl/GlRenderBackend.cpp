@@ -733,7 +733,7 @@ void GlRenderBackend::Draw(const RenderView& view) {
     }
     Clear(view);
     DrawMeshes(view);
-    if (!WantsShadows(view)) DrawBlobs(view);
+    DrawBlobs(view);
     DrawLines(view);
     if (part) glDisable(GL_SCISSOR_TEST);
 }
