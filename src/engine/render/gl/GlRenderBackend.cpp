@@ -32,7 +32,11 @@ namespace {
     "  return mix(uFogColor, c, clamp(f, 0.0, 1.0));\n"                                       \
     "}\n"
 
-const char* kMeshVs = R"(#version 330 core
+// The mesh shader is compiled per kind of surface (the defines below), so the software
+// renderer runs no branch a surface does not need: LIT, TEX (an image), PATTERN (1 checker,
+// 2 stripes: a texture name with no image), WATER, FADE (glows near the eye), BOXMAP (texture
+// in metres over box faces) and SHADOWS.
+const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -41,7 +45,6 @@ uniform mat4 uView;
 uniform mat4 uProj;
 uniform mat3 uNormalMatrix;
 uniform vec4 uTexST; /* scale xy, offset zw */
-uniform int uMapping; /* 0 the mesh's uv, 1 metres on the box's faces (walls up from y 0) */
 uniform mat4 uShadowMatrix;
 uniform float uShadowBias;
 out vec3 vNormal;
@@ -54,24 +57,29 @@ void main() {
   vec4 eye = uView * world;
   vNormal = uNormalMatrix * aNormal;
   vec2 uv = aUv;
-  if (uMapping == 1) {
-    vec3 scale = vec3(length(uModel[0].xyz), length(uModel[1].xyz), length(uModel[2].xyz));
-    vec3 p = aPos * scale;
-    vec3 an = abs(aNormal);
-    if (an.y >= an.x && an.y >= an.z) uv = p.xz;
-    else if (an.x >= an.z) uv = vec2(p.z, world.y);
-    else uv = vec2(p.x, world.y);
-  }
+#if BOXMAP
+  // Metres on the box's faces; walls measured up from y 0.
+  vec3 scale = vec3(length(uModel[0].xyz), length(uModel[1].xyz), length(uModel[2].xyz));
+  vec3 p = aPos * scale;
+  vec3 an = abs(aNormal);
+  if (an.y >= an.x && an.y >= an.z) uv = p.xz;
+  else if (an.x >= an.z) uv = vec2(p.z, world.y);
+  else uv = vec2(p.x, world.y);
+#endif
   vUv = uv * uTexST.xy + uTexST.zw;
   vDepth = length(eye.xyz);
   vWorld = world.xyz;
+#if SHADOWS
   // Pushed out along the normal so a surface does not shadow itself.
   vShadow = uShadowMatrix * vec4(world.xyz + normalize(vNormal) * uShadowBias, 1.0);
+#else
+  vShadow = vec4(0.0);
+#endif
   gl_Position = uProj * eye;
 }
 )";
 
-const char* kMeshFs = "#version 330 core\n" QUILL_FOG_GLSL R"(
+const char* kMeshFs = QUILL_FOG_GLSL R"(
 in vec3 vNormal;
 in float vDepth;
 in vec2 vUv;
@@ -81,70 +89,67 @@ uniform vec4 uColor;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-uniform int uLit;
-uniform int uPattern; /* 0 plain, 1 checker, 2 stripes: for textures with no image */
-uniform int uUseTex;
 uniform sampler2D uTex;
-uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
-uniform int uWater;
-uniform int uFadeNear; /* glows fade out near the eye, so one around the camera does not fog it */
 uniform vec3 uEye;
 uniform float uTime;
 out vec4 fragColor;
+#if PATTERN
 // Filtered by the screen-space footprint so far surfaces fade to the mean, not to noise.
 float band(float x) {
   float w = max(fwidth(x), 1e-4);
   float f = fract(x);
   return clamp((min(f, 1.0 - f) - 0.25) / w + 0.5, 0.0, 1.0);
 }
-// The sun's share at this point: 1 lit, 0 in shadow, soft at the edges (four filtered taps).
+#endif
+// The sun's share at this point: 1 lit, 0 in shadow; the filtered lookup softens the edge.
 float sunlight() {
-  if (uShadows == 0) return 1.0;
+#if SHADOWS
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float t = uShadowTexel;
-  float s = texture(uShadowMap, vec3(p.xy + vec2(-0.6, -0.6) * t, p.z)) +
-            texture(uShadowMap, vec3(p.xy + vec2(0.6, -0.6) * t, p.z)) +
-            texture(uShadowMap, vec3(p.xy + vec2(-0.6, 0.6) * t, p.z)) +
-            texture(uShadowMap, vec3(p.xy + vec2(0.6, 0.6) * t, p.z));
-  return s * 0.25;
+  return texture(uShadowMap, p);
+#else
+  return 1.0;
+#endif
 }
 void main() {
   vec3 c = uColor.rgb;
   float alpha = uColor.a;
   vec2 uv = vUv;
-  if (uWater != 0) uv += vec2(uTime * 0.013, uTime * 0.007);
-  if (uUseTex != 0) {
-    vec4 t = texture(uTex, uv);
-    c *= t.rgb;
-    alpha *= t.a;
-  } else if (uPattern == 1) {
-    float k = abs(band(vUv.x * 4.0) - band(vUv.y * 4.0));
-    c *= mix(0.78, 1.0, k);
-  } else if (uPattern == 2) {
-    c *= mix(0.55, 1.0, band(vUv.y * 2.0));
-  }
+#if WATER
+  uv += vec2(uTime * 0.013, uTime * 0.007);
+#endif
+#if TEX
+  vec4 t = texture(uTex, uv);
+  c *= t.rgb;
+  alpha *= t.a;
+#elif PATTERN == 1
+  float k = abs(band(vUv.x * 4.0) - band(vUv.y * 4.0));
+  c *= mix(0.78, 1.0, k);
+#elif PATTERN == 2
+  c *= mix(0.55, 1.0, band(vUv.y * 2.0));
+#endif
+#if WATER
+  // Small moving waves tilt the normal; the sky shows at grazing angles, the sun glints.
+  vec2 w = vWorld.xz;
+  float tm = uTime;
+  vec3 n = normalize(vec3(0.07 * cos(w.x * 0.31 + tm * 1.3) + 0.05 * cos(w.x * 0.83 - w.y * 0.57 + tm * 2.1),
+                     1.0,
+                     0.07 * sin(w.y * 0.37 + tm * 1.1) + 0.05 * sin(w.y * 1.07 + w.x * 0.49 + tm * 1.7)));
+  vec3 v = normalize(uEye - vWorld);
+  float fres = 0.12 + 0.7 * pow(1.0 - max(dot(n, v), 0.0), 4.0);
+  float sun = sunlight();
+  c = mix(c * (uAmbient + uSunColor * 0.6 * sun), vec3(0.62, 0.75, 0.88), fres);
+  vec3 h = normalize(uSunDir + v);
+  c += uSunColor * pow(max(dot(n, h), 0.0), 160.0) * 1.5 * sun;
+  alpha = max(alpha, fres);
+#elif LIT
   vec3 n = normalize(vNormal);
-  if (uWater != 0) {
-    // Small moving waves tilt the normal; the sky shows at grazing angles, the sun glints.
-    vec2 w = vWorld.xz;
-    float t = uTime;
-    n = normalize(vec3(0.07 * cos(w.x * 0.31 + t * 1.3) + 0.05 * cos(w.x * 0.83 - w.y * 0.57 + t * 2.1),
-                       1.0,
-                       0.07 * sin(w.y * 0.37 + t * 1.1) + 0.05 * sin(w.y * 1.07 + w.x * 0.49 + t * 1.7)));
-    vec3 v = normalize(uEye - vWorld);
-    float fres = 0.12 + 0.7 * pow(1.0 - max(dot(n, v), 0.0), 4.0);
-    float sun = sunlight();
-    c = mix(c * (uAmbient + uSunColor * 0.6 * sun), vec3(0.62, 0.75, 0.88), fres);
-    vec3 h = normalize(uSunDir + v);
-    c += uSunColor * pow(max(dot(n, h), 0.0), 160.0) * 1.5 * sun;
-    alpha = max(alpha, fres);
-  } else if (uLit != 0) {
-    c *= uAmbient + uSunColor * (max(dot(n, uSunDir), 0.0) * sunlight());
-  }
-  if (uFadeNear != 0) alpha *= smoothstep(3.0, 16.0, vDepth);
+  c *= uAmbient + uSunColor * (max(dot(n, uSunDir), 0.0) * sunlight());
+#endif
+#if FADE
+  alpha *= smoothstep(3.0, 16.0, vDepth);
+#endif
   fragColor = vec4(applyFog(c, vDepth), alpha);
 }
 )";
@@ -302,20 +307,12 @@ Color SunColourOf(const RenderView& v) {
 }  // namespace
 
 GlRenderBackend::GlRenderBackend() {
-    mesh_ = std::make_unique<GlProgram>("Standard", kMeshVs, kMeshFs);
     sky_ = std::make_unique<GlProgram>("Skybox/Procedural", kSkyVs, kSkyFs);
     line_ = std::make_unique<GlProgram>("Sprites/Default (lines)", kLineVs, kLineFs);
     depth_ = std::make_unique<GlProgram>("Shadow depth", kDepthVs, kDepthFs);
     depthModel_ = depth_->Uniform("uLightModel");
-    GlProgram& p = *mesh_;
-    u_ = {p.Uniform("uModel"),     p.Uniform("uView"),         p.Uniform("uProj"),
-          p.Uniform("uNormalMatrix"), p.Uniform("uColor"),     p.Uniform("uLit"),
-          p.Uniform("uPattern"),   p.Uniform("uTexST"),        p.Uniform("uUseTex"),
-          p.Uniform("uTex"),       p.Uniform("uMapping"),      p.Uniform("uWater"),
-          p.Uniform("uSunDir"),    p.Uniform("uSunColor"),     p.Uniform("uAmbient"),
-          p.Uniform("uEye"),       p.Uniform("uTime"),         p.Uniform("uShadows"),
-          p.Uniform("uShadowMap"), p.Uniform("uShadowTexel"),  p.Uniform("uShadowBias"),
-          p.Uniform("uShadowMatrix"), p.Uniform("uFadeNear")};
+    // The plain lit surface up front: a broken shader shows at start, not mid-game.
+    Variant(kLit);
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &lineVao_);
     glGenBuffers(1, &lineVbo_);
@@ -411,8 +408,8 @@ void GlRenderBackend::ShadowPass(const RenderView& view) {
     if (!shadowFbo_) {
         glGenTextures(1, &shadowTex_);
         glBindTexture(GL_TEXTURE_2D, shadowTex_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
-                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowSize, kShadowSize, 0,
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -482,6 +479,33 @@ void GlRenderBackend::ShadowPass(const RenderView& view) {
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
 }
 
+GlRenderBackend::MeshVariant& GlRenderBackend::Variant(int key) {
+    auto it = variants_.find(key);
+    if (it != variants_.end()) return it->second;
+    std::string defines = "#version 330 core\n";
+    auto define = [&](const char* name, int value) {
+        defines += std::string("#define ") + name + " " + std::to_string(value) + "\n";
+    };
+    define("LIT", key & kLit ? 1 : 0);
+    define("TEX", key & kTex ? 1 : 0);
+    define("PATTERN", key & kChecker ? 1 : key & kStripes ? 2 : 0);
+    define("WATER", key & kWater ? 1 : 0);
+    define("FADE", key & kFade ? 1 : 0);
+    define("BOXMAP", key & kBoxMap ? 1 : 0);
+    define("SHADOWS", key & kShadowed ? 1 : 0);
+    MeshVariant v;
+    v.program = std::make_unique<GlProgram>("Standard #" + std::to_string(key),
+                                            (defines + kMeshVs).c_str(),
+                                            (defines + kMeshFs).c_str());
+    GlProgram& p = *v.program;
+    v.u = {p.Uniform("uModel"),      p.Uniform("uView"),      p.Uniform("uProj"),
+           p.Uniform("uNormalMatrix"), p.Uniform("uColor"),   p.Uniform("uTexST"),
+           p.Uniform("uTex"),        p.Uniform("uSunDir"),    p.Uniform("uSunColor"),
+           p.Uniform("uAmbient"),    p.Uniform("uEye"),       p.Uniform("uTime"),
+           p.Uniform("uShadowMap"),  p.Uniform("uShadowBias"), p.Uniform("uShadowMatrix")};
+    return variants_.emplace(key, std::move(v)).first->second;
+}
+
 void GlRenderBackend::DrawMeshes(const RenderView& view) {
     if (view.draws.empty()) return;
     const bool shadowed = WantsShadows(view);
@@ -494,56 +518,50 @@ void GlRenderBackend::DrawMeshes(const RenderView& view) {
         glViewport(0, 0, view.pixelWidth, view.pixelHeight);
     }
 
-    // What the camera sees; opaque draws sorted by texture and mesh, the blended ones after, in
-    // their order.
+    // What the camera sees. The software renderer is bound by the pixels it shades, so opaque
+    // draws go front to back (hidden pixels then fail the depth test before shading), with the
+    // big flat ground layers last, top layer first; blended ones follow in their order.
     const Frustum frustum(view.projection * view.view);
-    order_.clear();
+    const Vector3 eye = view.view.inverse().GetPosition();
+    std::vector<Item>& items = items_;
+    items.clear();
     for (size_t i = 0; i < view.draws.size(); ++i) {
         const RenderView::Draw& d = view.draws[i];
-        if (!d.mesh || !frustum.Sees(BoundsOf(d))) continue;
-        order_.push_back(i);
+        if (!d.mesh) continue;
+        const Sphere sphere = BoundsOf(d);
+        if (!frustum.Sees(sphere)) continue;
+        const float distance = (sphere.centre - eye).magnitude();
+        // Smaller than a pixel or so: not worth shading.
+        if (sphere.radius < distance * 0.0008f) continue;
+        const Material* m = d.materials.empty() ? nullptr : d.materials[0].get();
+        const unsigned tex = m && !m->mainTexture.empty() ? textures_.Get(m->mainTexture) : 0;
+        int key = 0;
+        if (!IsUnlit(m)) key |= kLit;
+        if (tex) key |= kTex;
+        else if (const int pattern = PatternOf(m)) key |= pattern == 1 ? kChecker : kStripes;
+        if (IsWater(m)) key |= kWater;
+        if (IsTransparent(m) && IsUnlit(m)) key |= kFade;
+        if (BoxMapped(m)) key |= kBoxMap;
+        if (shadowed && (key & (kLit | kWater))) key |= kShadowed;
+        const Bounds wb = d.mesh->bounds.Transformed(d.model);
+        const bool flat = wb.extents.y < 0.5f && sphere.radius > 20;
+        items.push_back({i, key, tex, flat ? -(wb.center.y + wb.extents.y) : distance,
+                         !IsTransparent(m), flat, m ? m->renderQueue : 2000});
     }
-    auto textureOf = [&](size_t i) -> unsigned {
-        const auto& ms = view.draws[i].materials;
-        return ms.empty() || !ms[0] || ms[0]->mainTexture.empty() ? 0
-                                                                  : textures_.Get(ms[0]->mainTexture);
-    };
-    auto queueOf = [&](size_t i) {
-        const auto& ms = view.draws[i].materials;
-        return ms.empty() || !ms[0] ? 2000 : ms[0]->renderQueue;
-    };
-    std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
-        const bool oa = Opaque(view.draws[a]), ob = Opaque(view.draws[b]);
-        if (oa != ob) return oa;
-        if (!oa) return false;
-        if (queueOf(a) != queueOf(b)) return queueOf(a) < queueOf(b);
-        const unsigned ta = textureOf(a), tb = textureOf(b);
-        if (ta != tb) return ta < tb;
-        return view.draws[a].mesh.get() < view.draws[b].mesh.get();
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.opaque != b.opaque) return a.opaque;
+        if (!a.opaque) return false;
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.flat != b.flat) return b.flat;
+        return a.order < b.order;
     });
 
-    mesh_->Use();
-    const U& u = u_;
-    glUniformMatrix4fv(u.view, 1, GL_FALSE, view.view.data());
-    glUniformMatrix4fv(u.proj, 1, GL_FALSE, view.projection.data());
+    ++viewSerial_;
     const Vector3 sun = SunOf(view);
     const Color sunColour = SunColourOf(view);
-    const Vector3 eye = view.view.inverse().GetPosition();
-    glUniform3f(u.sunDir, sun.x, sun.y, sun.z);
-    glUniform3f(u.sunColor, sunColour.r, sunColour.g, sunColour.b);
-    glUniform3f(u.ambient, view.ambientLight.r, view.ambientLight.g, view.ambientLight.b);
-    glUniform3f(u.eye, eye.x, eye.y, eye.z);
-    glUniform1f(u.time, float(Time::time));
-    glUniform1i(u.tex, 0);
-    glUniform1i(u.shadowMap, 1);
-    glUniform1i(u.shadows, shadowed ? 1 : 0);
-    glUniform1f(u.shadowTexel, 1.0f / kShadowSize);
-    glUniform1f(u.shadowBias, shadowed ? 2.5f * kShadowHalf / kShadowSize : 0.0f);
-    glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, shadowMatrix_.data());
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowed ? shadowTex_ : 0);
     glActiveTexture(GL_TEXTURE0);
-    SetFog(*mesh_, view);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // Meshes wind clockwise seen from outside; the view matrix keeps that on screen.
@@ -551,15 +569,41 @@ void GlRenderBackend::DrawMeshes(const RenderView& view) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     int blendState = -1;
+    int currentKey = -1;
+    MeshVariant* v = nullptr;
     unsigned boundTex = ~0u;
     const GlMeshCache::Entry* boundMesh = nullptr;
-    for (size_t i : order_) {
-        const RenderView::Draw& d = view.draws[i];
+    for (const Item& item : items) {
+        const RenderView::Draw& d = view.draws[item.index];
         const GlMeshCache::Entry* e = meshes_.Get(d.mesh);
         if (!e) continue;
+        if (item.key != currentKey) {
+            v = &Variant(item.key);
+            v->program->Use();
+            currentKey = item.key;
+            if (v->viewSerial != viewSerial_) {
+                // This view's uniforms, once per program.
+                v->viewSerial = viewSerial_;
+                const U& u = v->u;
+                glUniformMatrix4fv(u.view, 1, GL_FALSE, view.view.data());
+                glUniformMatrix4fv(u.proj, 1, GL_FALSE, view.projection.data());
+                glUniform3f(u.sunDir, sun.x, sun.y, sun.z);
+                glUniform3f(u.sunColor, sunColour.r, sunColour.g, sunColour.b);
+                glUniform3f(u.ambient, view.ambientLight.r, view.ambientLight.g,
+                            view.ambientLight.b);
+                glUniform3f(u.eye, eye.x, eye.y, eye.z);
+                glUniform1f(u.time, float(Time::time));
+                glUniform1i(u.tex, 0);
+                glUniform1i(u.shadowMap, 1);
+                glUniform1f(u.shadowBias, 2.5f * kShadowHalf / kShadowSize);
+                glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, shadowMatrix_.data());
+                SetFog(*v->program, view);
+            }
+        }
+        const U& u = v->u;
         const Material* m = d.materials.empty() ? nullptr : d.materials[0].get();
         const Color c = m ? m->color : Color::white();
-        const int blend = IsTransparent(m) ? 1 : 0;
+        const int blend = item.opaque ? 0 : 1;
         if (blend != blendState) {
             if (blend) {
                 glEnable(GL_BLEND);
@@ -577,17 +621,9 @@ void GlRenderBackend::DrawMeshes(const RenderView& view) {
         glUniformMatrix4fv(u.model, 1, GL_FALSE, d.model.data());
         glUniformMatrix3fv(u.normal, 1, GL_FALSE, normal);
         glUniform4f(u.color, c.r, c.g, c.b, c.a);
-        glUniform1i(u.lit, IsUnlit(m) ? 0 : 1);
-        const unsigned tex = textureOf(i);
-        const int pattern = tex ? 0 : PatternOf(m);
-        glUniform1i(u.pattern, pattern);
-        glUniform1i(u.useTex, tex ? 1 : 0);
-        glUniform1i(u.water, IsWater(m) ? 1 : 0);
-        glUniform1i(u.fadeNear, blend && IsUnlit(m) ? 1 : 0);
-        glUniform1i(u.mapping, BoxMapped(m) ? 1 : 0);
-        if (tex != boundTex) {
-            glBindTexture(GL_TEXTURE_2D, tex);
-            boundTex = tex;
+        if (item.tex != boundTex) {
+            glBindTexture(GL_TEXTURE_2D, item.tex);
+            boundTex = item.tex;
         }
         if (m && !m->mainTexture.empty())
             glUniform4f(u.texST, m->mainTextureScale.x, m->mainTextureScale.y,

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/RenderBackend.h"
@@ -33,8 +35,8 @@ public:
     int drawCalls() const { return drawCalls_; }  // in the last frame, shadow pass included
 
     bool shadows = true;
-    static constexpr int kShadowSize = 2048;      // texels across the sun's depth map
-    static constexpr float kShadowHalf = 70;      // metres from its centre to its edge
+    static constexpr int kShadowSize = 1024;      // texels across the sun's depth map
+    static constexpr float kShadowHalf = 55;      // metres from its centre to its edge
     static constexpr float kShadowDepth = 200;    // metres toward and away from the sun
 
     // Where the default sun shines from (world space, toward the light), and its colour, for
@@ -52,19 +54,39 @@ private:
     void ShadowPass(const RenderView& view);
 
     struct U {
-        int model, view, proj, normal, color, lit, pattern, texST, useTex, tex, mapping, water,
-            sunDir, sunColor, ambient, eye, time, shadows, shadowMap, shadowTexel, shadowBias,
-            shadowMatrix, fadeNear;
+        int model, view, proj, normal, color, texST, tex, sunDir, sunColor, ambient, eye, time,
+            shadowMap, shadowBias, shadowMatrix;
+    };
+    // Kinds of surface, each its own compiled program.
+    enum : int {
+        kLit = 1, kTex = 2, kChecker = 4, kStripes = 8, kWater = 16, kFade = 32, kBoxMap = 64,
+        kShadowed = 128
+    };
+    struct MeshVariant {
+        std::unique_ptr<GlProgram> program;
+        U u{};
+        uint64_t viewSerial = 0;
+    };
+    MeshVariant& Variant(int key);
+    struct Item {
+        size_t index;
+        int key;
+        unsigned tex;
+        float order;
+        bool opaque, flat;
+        int queue;
     };
 
-    std::unique_ptr<GlProgram> mesh_, sky_, line_, depth_;
+    std::unique_ptr<GlProgram> sky_, line_, depth_;
+    std::unordered_map<int, MeshVariant> variants_;
+    uint64_t viewSerial_ = 0;
+    std::vector<Item> items_;
     GlMeshCache meshes_;
     GlTextureCache textures_;
-    U u_{};
     int depthModel_ = -1;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     Matrix4x4 shadowMatrix_ = Matrix4x4::identity();
-    std::vector<size_t> order_;
+
     unsigned emptyVao_ = 0;
     unsigned lineVao_ = 0, lineVbo_ = 0;
     int drawCalls_ = 0;
