@@ -237,7 +237,8 @@ def trailer(path, mass, length, kind, component="TruckTrailer", lifter=False, do
                                                  "center": [0, KINGPIN_Y, 0]}},
              {"type": "MeshFilter", "fields": {"mesh": "CouplingBeacon"}},
              {"type": "MeshRenderer", "fields": {"materials": ["CouplingBeacon"],
-                                                 "shadowCastingMode": "Off"}}]},
+                                                 "shadowCastingMode": "Off"}},
+             {"type": "CouplingBeacon"}]},
         # Between the kingpin and the axles, nearer the axles.
         {"name": "COM", "position": [0, 1.4, axles[0] + 2.5]},
         {"name": "Wheel Colliders", "children": wheels},
