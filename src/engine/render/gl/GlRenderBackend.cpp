@@ -349,21 +349,10 @@ void GlRenderBackend::Clear(const RenderView& view) {
     switch (view.clearFlags) {
         case CameraClearFlags::Skybox:
             if (view.skybox) {
+                // The sky goes in after the opaque meshes, only where they left the far
+                // plane: most of the screen is not shaded twice.
                 glClear(GL_DEPTH_BUFFER_BIT);
-                glDisable(GL_DEPTH_TEST);
-                glDisable(GL_BLEND);
-                sky_->Use();
-                const Matrix4x4 inv = (view.projection * view.view).inverse();
-                const Vector3 eye = view.view.inverse().GetPosition();
-                const Vector3 sun = SunOf(view);
-                const Color tint = view.skybox->color;
-                glUniformMatrix4fv(sky_->Uniform("uInvViewProj"), 1, GL_FALSE, inv.data());
-                glUniform3f(sky_->Uniform("uEye"), eye.x, eye.y, eye.z);
-                glUniform3f(sky_->Uniform("uTint"), tint.r, tint.g, tint.b);
-                glUniform3f(sky_->Uniform("uSunDir"), sun.x, sun.y, sun.z);
-                glBindVertexArray(emptyVao_);
-                glDrawArrays(GL_TRIANGLES, 0, 3);
-                ++counting_;
+                skyPending_ = true;
                 break;
             }
             [[fallthrough]];  // no sky material: the background colour
@@ -379,6 +368,29 @@ void GlRenderBackend::Clear(const RenderView& view) {
         case CameraClearFlags::Nothing:
             break;
     }
+}
+
+void GlRenderBackend::DrawSky(const RenderView& view) {
+    skyPending_ = false;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    sky_->Use();
+    const Matrix4x4 inv = (view.projection * view.view).inverse();
+    const Vector3 eye = view.view.inverse().GetPosition();
+    const Vector3 sun = SunOf(view);
+    const Color tint = view.skybox->color;
+    glUniformMatrix4fv(sky_->Uniform("uInvViewProj"), 1, GL_FALSE, inv.data());
+    glUniform3f(sky_->Uniform("uEye"), eye.x, eye.y, eye.z);
+    glUniform3f(sky_->Uniform("uTint"), tint.r, tint.g, tint.b);
+    glUniform3f(sky_->Uniform("uSunDir"), sun.x, sun.y, sun.z);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++counting_;
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 }
 
 void GlRenderBackend::SetFog(GlProgram& p, const RenderView& v) {
@@ -574,6 +586,13 @@ void GlRenderBackend::DrawMeshes(const RenderView& view) {
     unsigned boundTex = ~0u;
     const GlMeshCache::Entry* boundMesh = nullptr;
     for (const Item& item : items) {
+        if (!item.opaque && skyPending_) {
+            // Behind everything blended: the sky, then the blended meshes over it.
+            DrawSky(view);
+            currentKey = -1;
+            blendState = -1;
+            boundMesh = nullptr;
+        }
         const RenderView::Draw& d = view.draws[item.index];
         const GlMeshCache::Entry* e = meshes_.Get(d.mesh);
         if (!e) continue;
@@ -769,6 +788,7 @@ void GlRenderBackend::Draw(const RenderView& view) {
     }
     Clear(view);
     DrawMeshes(view);
+    if (skyPending_) DrawSky(view);
     DrawBlobs(view);
     DrawLines(view);
     if (part) glDisable(GL_SCISSOR_TEST);

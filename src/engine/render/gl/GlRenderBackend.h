@@ -47,6 +47,7 @@ public:
 private:
     void Clear(const RenderView& view);
     void DrawMeshes(const RenderView& view);
+    void DrawSky(const RenderView& view);
     void DrawLines(const RenderView& view);
     void DrawBlobs(const RenderView& view);
     void SetFog(GlProgram& program, const RenderView& view);
@@ -80,6 +81,7 @@ private:
     std::unique_ptr<GlProgram> sky_, line_, depth_;
     std::unordered_map<int, MeshVariant> variants_;
     uint64_t viewSerial_ = 0;
+    bool skyPending_ = false;  // the view clears to the sky: drawn after its opaque meshes
     std::vector<Item> items_;
     GlMeshCache meshes_;
     GlTextureCache textures_;
