@@ -331,6 +331,8 @@ def guidance():
                                       "depth": 1, "clearFlags": "SolidColor",
                                       "backgroundColor": [0.25, 0.3, 0.25, 1],
                                       "farClipPlane": 400,
+                                      # Everything but the street detail (layer 8).
+                                      "cullingMask": -257,
                                       "targetRect": "HUD/MinimapPanel"}}]}
     return [arrow, navigation, on_screen, large_map, cinematic, minimap]
 

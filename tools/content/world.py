@@ -169,7 +169,8 @@ def furniture():
     import props
     names = props.write_blocks(ROADS, ROAD_WIDTH, LOTS, LIGHT_JUNCTIONS)
     return {"name": "StreetFurniture", "children": [
-        {"name": n, "components": [{"type": "MeshFilter", "fields": {"mesh": n}},
+        # Layer 8: street detail, which the overhead map leaves out.
+        {"name": n, "layer": 8, "components": [{"type": "MeshFilter", "fields": {"mesh": n}},
                                    {"type": "MeshRenderer", "fields": {"materials": ["Props"]}}]}
         for n in names]}
 
