@@ -8,6 +8,10 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -184,6 +188,29 @@ float KestroCamera::RigRear(const GameObject* go, float yaw) const {
     return rear;
 }
 
+Vector3 KestroCamera::Clear(const GameObject* go, const Vector3& from, const Vector3& to) {
+    const Vector3 way = to - from;
+    const float length = way.magnitude();
+    if (length < 1e-3f) return to;
+    const Vector3 dir = way / length;
+    constexpr float kMargin = 0.3f;
+    float start = 0;
+    // A few casts: the target's own colliders and triggers are stepped over.
+    for (int i = 0; i < 6 && start < length; ++i) {
+        RaycastHit hit;
+        if (!Physics::Raycast(from + dir * start, dir, hit, length - start)) return to;
+        const Collider* c = Physics::ColliderOf(hit);
+        const bool own = c && c->gameObject()->transform()->IsChildOf(go->transform());
+        // Moving bodies (traffic, walkers) pass by; the camera does not jump for them.
+        const Rigidbody* body = c ? c->attachedRigidbody() : nullptr;
+        const bool passing = body && !body->isKinematic();
+        if (c && !c->isTrigger() && !own && !passing)
+            return from + dir * std::max(0.0f, start + hit.distance - kMargin);
+        start += hit.distance + 0.01f;
+    }
+    return to;
+}
+
 void KestroCamera::Place(bool snap) {
     GameObject* go = target.get();
     if (!go) return;
@@ -206,8 +233,9 @@ void KestroCamera::Place(bool snap) {
     switch (mode) {
         case Mode::ThirdPerson: {
             const float back = currentDistance() + (frameWholeRig ? RigRear(go, yaw_) : 0.0f);
-            const Vector3 p = pivot + Quaternion::Euler(0, yaw_, 0) * Vector3{0, 0, -back} +
-                              Vector3::up() * currentHeight();
+            Vector3 p = pivot + Quaternion::Euler(0, yaw_, 0) * Vector3{0, 0, -back} +
+                        Vector3::up() * currentHeight();
+            if (keepClear) p = Clear(go, pivot + Vector3::up() * lookAtHeight, p);
             const Vector3 look = pivot + Vector3::up() * lookAtHeight - p;
             Put(p, look.sqrMagnitude() > 1e-8f ? Quaternion::LookRotation(look)
                                                : Quaternion::Euler(0, yaw_, 0));
@@ -243,6 +271,7 @@ Registration<KestroCamera, Behaviour> cameraType("KestroCamera", [](auto& t) {
     t.Field("useTopCamera", &KestroCamera::useTopCamera);
     t.Field("useOrbitCamera", &KestroCamera::useOrbitCamera);
     t.Field("frameWholeRig", &KestroCamera::frameWholeRig);
+    t.Field("keepClear", &KestroCamera::keepClear);
     t.Field("distance", &KestroCamera::distance);
     t.Field("height", &KestroCamera::height);
     t.Field("lookAtHeight", &KestroCamera::lookAtHeight);

@@ -46,6 +46,10 @@ public:
     // Third person measures `distance` from the back of everything the target draws (a
     // coupled trailer included) instead of from its origin, so a long rig stays in the frame.
     bool frameWholeRig = false;
+    // Third person comes in front of anything solid between the target and its place (a
+    // wall, the deck above a car on a carrier); the target's own parts, triggers and moving
+    // bodies don't count.
+    bool keepClear = false;
     float distance = 6;
     float height = 2;
     float lookAtHeight = 1;
@@ -103,6 +107,8 @@ private:
     static float Heading(const Transform* t);
     // How far the target's drawn parts reach behind its origin along the heading yaw.
     float RigRear(const GameObject* go, float yaw) const;
+    // `to`, or the first point short of it where something solid (not `go`'s) is in the way.
+    static Vector3 Clear(const GameObject* go, const Vector3& from, const Vector3& to);
 
     bool framed_ = false;
     float distance_ = 0;

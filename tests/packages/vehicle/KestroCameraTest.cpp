@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "VehicleRig.h"
 #include "VehicleTestWorld.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Mathf.h"
 #include "engine/render/Mesh.h"
@@ -126,6 +129,38 @@ TEST_F(KestroCameraTest, WholeRigFramingKeepsItsDistanceBehindTheRigsTail) {
     cam->frameWholeRig = false;
     Frames(1);
     EXPECT_NEAR(behind(), 13, 1e-3);
+}
+
+TEST_F(KestroCameraTest, KeepingClearComesInFrontOfAWallButNotOfTheTargetsOwnParts) {
+    VehicleRig::Ground();
+    cam->keepClear = true;
+    car->transform()->SetPositionAndRotation({0, 0, 0}, Quaternion::identity());
+    // The target's own body (a collider of its own) stands between it and the camera.
+    GameObject* body = AddBody(car, -4, 1);
+    body->AddComponent<BoxCollider>();
+    Frames(30);
+    EXPECT_NEAR(rig->transform()->position().z, -cam->distance, 1e-3) << "own parts ignored";
+    // A wall 3 m behind, and a trigger 1.5 m behind that is not in the way.
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform()->SetPosition({0, 2, -3.5f});
+    wall->AddComponent<BoxCollider>()->SetSize({10, 4, 1});
+    GameObject* zone = GameObject::Create("Zone");
+    zone->transform()->SetPosition({0, 2, -1.5f});
+    auto* trigger = zone->AddComponent<BoxCollider>();
+    trigger->SetSize({10, 4, 0.5f});
+    trigger->SetIsTrigger(true);
+    // A passing car (a moving body) just behind the wall is no reason to come in.
+    GameObject* passer = GameObject::Create("Passer");
+    passer->transform()->SetPosition({0, 2, -1.0f});
+    passer->AddComponent<BoxCollider>()->SetSize({10, 4, 0.4f});
+    passer->AddComponent<Rigidbody>()->SetUseGravity(false);
+    Frames(2);
+    const Vector3 p = rig->transform()->position();
+    EXPECT_GT(p.z, -3.0f) << "in front of the wall";
+    EXPECT_LT(p.z, -2.0f) << "not pulled in by the trigger";
+    cam->keepClear = false;
+    Frames(2);
+    EXPECT_NEAR(rig->transform()->position().z, -cam->distance, 1e-3);
 }
 
 TEST_F(KestroCameraTest, HeadingIsFollowedSmoothlyAndResetSnapsBehind) {
