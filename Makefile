@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD := build
 TEST_BUILD := build-test
 
-.PHONY: deps build play test demo bench clean fuzz install
+.PHONY: deps build play test demo bench screenshots clean fuzz install
 
 deps:
 	@./scripts/setup-deps
@@ -23,6 +23,10 @@ demo: build
 
 bench: build
 	@./scripts/bench
+
+# The picture gallery (menus, missions, dialogs, languages) in build/screenshots/.
+screenshots: build
+	@./scripts/screenshots
 
 test: deps
 	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILL_SANITIZE=ON -DQUILL_BENCH=OFF \

@@ -18,12 +18,15 @@ namespace fs = std::filesystem;
 
 const char* kMenu = R"({"name": "bench: the menu",
   "steps": [{"until": {"scene": "garage_scene"}, "timeout": 20}, {"frames": 300}]})";
-const char* kMission = R"({"name": "bench: a loaded mission",
-  "session": {"missionNumber": 1, "gameMode": "Truck"}, "start": "GamePlay",
-  "steps": [{"frames": 300}]})";
+// The heaviest mission: a truck delivery (truck, trailer, 14 traffic cars, walkers), the
+// autopilot driving it; the frames are bounded by --frames, so it is measured mid-drive.
+const char* kMission = R"({"name": "bench: a truck delivery on the autopilot",
+  "session": {"missionNumber": 0, "gameMode": "Sports"}, "start": "GamePlay",
+  "steps": [{"autopilot": true, "timeout": 600}]})";
 
 // Runs the game on the scenario; false when it could not (no xvfb-run, no game binary).
-bool Play(const char* scenario, double& median, double& p99, double& peak, std::string& why) {
+bool Play(const char* scenario, int frames, double& median, double& p99, double& peak,
+          std::string& why) {
     const fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
     const fs::path game = bin / "truckgame";
     if (!fs::exists(game)) {
@@ -37,9 +40,12 @@ bool Play(const char* scenario, double& median, double& p99, double& peak, std::
     const fs::path file =
         fs::temp_directory_path() / ("quill-bench-" + std::to_string(getpid()) + ".json");
     std::ofstream(file) << scenario;
-    const std::string cmd = "xvfb-run -a -s '-screen 0 1280x720x24' env SDL_AUDIODRIVER=dummy '" +
-                            game.string() + "' --windowed --no-vsync --bench --scenario '" +
-                            file.string() + "' 2>&1";
+    // Mesa's software renderer on four threads, shadows on, at 1280x720.
+    const std::string cmd =
+        "xvfb-run -a -s '-screen 0 1280x720x24' env SDL_AUDIODRIVER=dummy LP_NUM_THREADS=4 '" +
+        game.string() + "' --windowed --no-vsync --bench --window-size 1280x720" +
+        (frames > 0 ? " --frames " + std::to_string(frames) : std::string()) + " --scenario '" +
+        file.string() + "' 2>&1";
     std::string out;
     if (FILE* p = popen(cmd.c_str(), "r")) {
         char buf[4096];
@@ -60,11 +66,11 @@ bool Play(const char* scenario, double& median, double& p99, double& peak, std::
     return true;
 }
 
-void Run(benchmark::State& state, const char* scenario) {
+void Run(benchmark::State& state, const char* scenario, int frames = 0) {
     for (auto _ : state) {
         double median = 0, p99 = 0, peak = 0;
         std::string why;
-        if (!Play(scenario, median, p99, peak, why)) {
+        if (!Play(scenario, frames, median, p99, peak, why)) {
             state.SkipWithError(why.c_str());
             return;
         }
@@ -79,7 +85,7 @@ void BM_WindowedMenuFrame(benchmark::State& state) {
     Run(state, kMenu);
 }
 void BM_WindowedMissionFrame(benchmark::State& state) {
-    Run(state, kMission);
+    Run(state, kMission, 2400);
 }
 BENCHMARK(BM_WindowedMenuFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowedMissionFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -32,6 +32,9 @@ int main(int argc, char** argv) {
                  "windowed: fill the screen (F11 toggles)");
     bool noVsync = false;
     app.add_flag("--no-vsync", noVsync, "windowed: do not wait for the display's refresh");
+    bool noShadows = false;
+    app.add_flag("--no-shadows", noShadows,
+                 "windowed: soft blobs under bodies instead of the sun's shadow map");
     app.add_option("--scenario", o.scenario, "play a scenario file (headless unless --windowed)")
         ->check(CLI::ExistingFile);
     app.add_flag("--autopilot", o.autopilot, "play the missions like a player would");
@@ -75,6 +78,7 @@ int main(int argc, char** argv) {
     if (!windowSize.empty())
         ParseSize(windowSize, quill::WindowSettings::width, quill::WindowSettings::height);
     if (noVsync) quill::WindowSettings::vsync = false;
+    if (noShadows) quill::WindowSettings::shadows = false;
     quill::Runner runner(o);
     return runner.Run();
 }

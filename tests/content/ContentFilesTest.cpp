@@ -2,9 +2,13 @@
 // object and field named.
 #include <gtest/gtest.h>
 
+#include <stb_image.h>
+
 #include <filesystem>
 
 #include "engine/core/Debug.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/scene/ContentLoader.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -69,6 +73,37 @@ TEST_F(ContentFiles, EveryTemplateLoads) {
 }
 
 // Data assets are read with their owners' loaders, which log what they leave out.
+// A material naming a texture needs its image (the window would draw a stand-in pattern
+// otherwise), a power of two on each side so it mipmaps and tiles; every model file loads.
+TEST_F(ContentFiles, EveryMaterialsTextureAndEveryModelIsThere) {
+    int textured = 0;
+    for (const auto& file : FilesUnder(ContentLoader::ContentRoot() / "resources" / "Materials")) {
+        const std::string name = file.stem().string();
+        MaterialPtr m;
+        ASSERT_NO_THROW(m = Material::Load(name)) << name;
+        if (m->mainTexture.empty()) continue;
+        ++textured;
+        const fs::path image = ContentLoader::ContentRoot() / "textures" / (m->mainTexture + ".png");
+        int w = 0, h = 0, n = 0;
+        ASSERT_TRUE(stbi_info(image.c_str(), &w, &h, &n))
+            << file.filename() << ": mainTexture \"" << m->mainTexture << "\" has no image " << image;
+        EXPECT_TRUE(w > 0 && (w & (w - 1)) == 0 && h > 0 && (h & (h - 1)) == 0)
+            << image << " is " << w << "x" << h;
+    }
+    EXPECT_GT(textured, 10) << "the city's surfaces are textured";
+    const fs::path models = ContentLoader::ContentRoot() / "models";
+    int count = 0;
+    for (auto& e : fs::directory_iterator(models)) {
+        if (e.path().extension() != ".obj") continue;
+        ++count;
+        MeshPtr mesh;
+        ASSERT_NO_THROW(mesh = Mesh::Load(e.path().stem().string())) << e.path();
+        ASSERT_NE(mesh, nullptr) << e.path();
+        EXPECT_FALSE(mesh->triangles.empty()) << e.path();
+    }
+    EXPECT_GT(count, 0);
+}
+
 TEST_F(ContentFiles, DataAssetsLoadWithoutComplaint) {
     std::vector<std::string> problems;
     int cap = Debug::AddCapture([&](LogLevel l, const std::string& m) {

@@ -368,6 +368,8 @@ def guidance():
                                       "depth": 1, "clearFlags": "SolidColor",
                                       "backgroundColor": [0.25, 0.3, 0.25, 1],
                                       "farClipPlane": 400,
+                                      # Everything but the street detail (layer 8).
+                                      "cullingMask": -257,
                                       "targetRect": "HUD/MinimapPanel"}}]}
     return [large_map, map_camera, cinematic, minimap, double_decker(), harbour_boat()]
 

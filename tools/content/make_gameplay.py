@@ -19,10 +19,24 @@ import world  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
+def surface(texture, metres, color="#ffffff", offset=(0, 0), shader="Quill/Surface"):
+    """A material whose texture lies on box faces, one tile every `metres` (x, y)."""
+    mx, my = metres if isinstance(metres, (list, tuple)) else (metres, metres)
+    return {"color": color, "mainTexture": texture, "mainTextureScale": [1 / mx, 1 / my],
+            "mainTextureOffset": list(offset), "shader": shader}
+
+
 MATERIALS = {
-    "Grass": "#5d8a3c", "SeaBed": "#3c4a52", "Concrete": "#9a9a94", "Water": [0.15, 0.35, 0.55, 0.8],
-    "Asphalt": "#3a3a3d", "Pavement": "#6f6f6a", "Building1": "#b7a58c", "Building2": "#8c97a6",
-    "Building3": "#a8766a",
+    "Grass": surface("Grass", 8), "SeaBed": "#3c4a52", "Concrete": surface("Concrete", 4),
+    "Water": surface("Water", 16, [1, 1, 1, 0.86], shader="Quill/Water"),
+    "Asphalt": surface("Asphalt", 6),
+    "Road": surface("Road", 12, offset=(0.5, 0)),
+    "Junction": surface("Junction", 12, offset=(0.5, 0.5)),
+    "LotConcrete": surface("Concrete", 4, "#dcdcd6"),
+    "Pavement": surface("Pavement", 2.4), "Kerb": surface("Kerb", (2, 0.3)),
+    "Building1": surface("Facade1", (8, 7)), "Building2": surface("Facade2", (8, 7)),
+    "Building3": surface("Facade3", (8, 7)), "Roof": surface("Roof", 8),
+    "Props": {"color": "#ffffff", "mainTexture": "Props"},
 }
 
 
@@ -33,7 +47,7 @@ def write_materials():
     for name, color in mats.items():
         path = os.path.join(folder, name + ".json")
         with open(path, "w") as f:
-            json.dump({"color": color}, f)
+            json.dump(color if isinstance(color, dict) else {"color": color}, f)
             f.write("\n")
 
 

@@ -161,7 +161,8 @@ def car_parking(holder, pos, heading, size):
                                                                                   size[2]],
                           "components": [{"type": "MeshFilter", "fields": {"mesh": "Cube"}},
                                          {"type": "MeshRenderer",
-                                          "fields": {"materials": ["ParkingMarker"]}}]}]}
+                                          "fields": {"materials": ["ParkingMarker"]}}]},
+                         bay_glow(size)]}
 
 
 def trailer_parking(holder, pos, heading, size, is_trailer):
@@ -177,7 +178,8 @@ def trailer_parking(holder, pos, heading, size, is_trailer):
                                                                                   size[2]],
                           "components": [{"type": "MeshFilter", "fields": {"mesh": "Cube"}},
                                          {"type": "MeshRenderer",
-                                          "fields": {"materials": ["ParkingScroll"]}}]}]}
+                                          "fields": {"materials": ["ParkingScroll"]}}]},
+                         bay_glow(size)]}
 
 
 def build_mode(mi, mode):
@@ -298,4 +300,25 @@ def holders():
     return out
 
 
-MATERIALS = {"ParkingMarker": [0.1, 0.9, 0.3, 0.6], "ParkingScroll": [1.0, 0.85, 0.1, 0.6]}
+MATERIALS = {
+    # Painted bays: a frame and hatching over the whole marker (the trailer's one scrolls).
+    "ParkingMarker": {"color": [0.35, 1.0, 0.45, 0.95], "mainTexture": "Bay",
+                      "shader": "Unlit/Texture"},
+    "ParkingScroll": {"color": [1.0, 1.0, 1.0, 0.95], "mainTexture": "Bay",
+                      "shader": "Unlit/Texture"},
+    # A waist-high glowing fence round the bay, to find it from the road.
+    "BayGlow": {"color": [1.0, 0.85, 0.2, 0.35], "shader": "Unlit/Color"},
+}
+
+
+def bay_glow(size, colour="BayGlow"):
+    """Four translucent walls round a bay (looks only)."""
+    w, d, h = size[0], size[2], 1.4
+    walls = [("N", [0, h / 2, d / 2], [w, h, 0.06]), ("S", [0, h / 2, -d / 2], [w, h, 0.06]),
+             ("E", [w / 2, h / 2, 0], [0.06, h, d]), ("W", [-w / 2, h / 2, 0], [0.06, h, d])]
+    return {"name": "Glow", "children": [
+        {"name": f"Glow{n}", "position": p, "scale": s,
+         "components": [{"type": "MeshFilter", "fields": {"mesh": "Cube"}},
+                        {"type": "MeshRenderer", "fields": {"materials": [colour],
+                                                            "shadowCastingMode": "Off"}}]}
+        for n, p, s in walls]}

@@ -169,7 +169,8 @@ def objects(mission_paths):
          "components": [{"type": "BoxCollider", "fields": {"size": [8, 4, 8],
                                                            "center": [0, 2, 0],
                                                            "isTrigger": True}}],
-         "children": [{"name": "Beacon", "position": [0, 2, 0], "scale": [1.2, 4, 1.2],
+         # A tall glowing column, seen over the roofs from a street away.
+         "children": [{"name": "Beacon", "position": [0, 12, 0], "scale": [2.2, 12, 2.2],
                        "components": [{"type": "MeshFilter", "fields": {"mesh": "Cylinder"}},
                                       {"type": "MeshRenderer",
                                        "fields": {"materials": ["CheckPointBeacon"]}}]}]},
@@ -200,4 +201,4 @@ def optional_heli_controls():
     return {"name": "HeliControls", "active": False}
 
 
-MATERIALS = {"CheckPointBeacon": [0.2, 0.6, 1.0, 0.6]}
+MATERIALS = {"CheckPointBeacon": {"color": [0.25, 0.7, 1.0, 0.45], "shader": "Unlit/Color"}}

@@ -38,11 +38,71 @@ def wheel(root, name, pos, radius, travel, spring, damper, kestro, kestro_enable
             "suspensionSpring.spring": spring, "suspensionSpring.damper": damper}},
         kw]}
 
+def part(name, mesh, pos, scale, mat, rotation=None, active=True):
+    o = {"name": name, "position": pos, "scale": scale,
+         "components": [{"type": "MeshFilter", "fields": {"mesh": mesh}},
+                        {"type": "MeshRenderer", "fields": {"materials": [mat]}}]}
+    if rotation:
+        o["rotation"] = rotation
+    if not active:
+        o["active"] = False
+    return o
+
+
 def wheel_model(name, pos):
+    # Tyre, rim and a bar across the hub, so a turning wheel shows it turns.
+    side = -1 if pos[0] < 0 else 1
     return {"name": name, "position": pos, "children": [
-        {"name": "Tyre", "rotation": [0, 0, 90], "scale": [R * 2, 0.35, R * 2],
-         "components": [{"type": "MeshFilter", "fields": {"mesh": "Cylinder"}},
-                        {"type": "MeshRenderer", "fields": {"materials": ["Tyre"]}}]}]}
+        part("Tyre", "Cylinder", [0, 0, 0], [R * 2, 0.35, R * 2], "Tyre", [0, 0, 90]),
+        part("Rim", "Cylinder", [side * 0.02, 0, 0], [R * 1.2, 0.36, R * 1.2], "Chrome",
+             [0, 0, 90]),
+        part("Hub", "Cube", [side * 0.19, 0, 0], [0.04, R * 1.1, 0.16], "DarkMetal")]}
+
+
+def lamps(prefix, z, y, xs, face):
+    """Lenses (always there) and their lit covers (shown by KestroVehicleLights)."""
+    out, brake, reverse = [], [], []
+    for x in xs:
+        out.append(part(f"TailLens{'L' if x < 0 else 'R'}", "Cube", [x, y, z], [0.34, 0.22, 0.05],
+                        "TailLens"))
+        out.append(part(f"BrakeLamp{'L' if x < 0 else 'R'}", "Cube", [x, y, z + face * 0.02],
+                        [0.36, 0.24, 0.05], "BrakeLit", active=False))
+        brake.append(f"{prefix}/BrakeLamp{'L' if x < 0 else 'R'}")
+        rx = x * 0.62
+        out.append(part(f"ReverseLens{'L' if x < 0 else 'R'}", "Cube", [rx, y, z],
+                        [0.16, 0.16, 0.05], "Glass"))
+        out.append(part(f"ReverseLamp{'L' if x < 0 else 'R'}", "Cube", [rx, y, z + face * 0.02],
+                        [0.18, 0.18, 0.05], "ReverseLit", active=False))
+        reverse.append(f"{prefix}/ReverseLamp{'L' if x < 0 else 'R'}")
+    return out, brake, reverse
+
+
+def truck_body(name, colour):
+    """The tractor's look: long bonnet, cab with sleeper and windows, grille, lamps, stacks,
+    tanks, the fifth wheel. Looks only; the colliders are on the root."""
+    tail, brake, reverse = lamps(name, -3.44, 1.05, (-1.0, 1.0), -1)
+    return [
+        box("Chassis", [2.4, 0.5, 7.6], [0, 0.95, 0.4], "DarkMetal"),
+        box("Cab", [2.5, 2.0, 2.4], [0, 2.2, 2.0], colour),
+        box("Bonnet", [2.3, 1.1, 1.5], [0, 1.75, 3.75], colour),
+        box("Sleeper", [2.4, 0.7, 1.6], [0, 3.55, 1.6], colour),
+        box("Windscreen", [2.2, 0.8, 0.05], [0, 2.75, 3.22], "Glass"),
+        box("SideWindowL", [0.05, 0.7, 1.0], [-1.26, 2.75, 2.55], "Glass"),
+        box("SideWindowR", [0.05, 0.7, 1.0], [1.26, 2.75, 2.55], "Glass"),
+        box("Grille", [1.3, 0.9, 0.05], [0, 1.7, 4.51], "Chrome"),
+        box("Bumper", [2.5, 0.32, 0.3], [0, 0.95, 4.55], "Chrome"),
+        box("HeadLampL", [0.42, 0.26, 0.05], [-0.9, 1.55, 4.51], "HeadLamp"),
+        box("HeadLampR", [0.42, 0.26, 0.05], [0.9, 1.55, 4.51], "HeadLamp"),
+        box("MirrorL", [0.08, 0.45, 0.25], [-1.45, 2.8, 3.1], "DarkMetal"),
+        box("MirrorR", [0.08, 0.45, 0.25], [1.45, 2.8, 3.1], "DarkMetal"),
+        part("StackL", "Cylinder", [-1.3, 3.0, 0.75], [0.2, 1.4, 0.2], "Chrome"),
+        part("StackR", "Cylinder", [1.3, 3.0, 0.75], [0.2, 1.4, 0.2], "Chrome"),
+        part("TankL", "Cylinder", [-1.22, 0.85, 1.6], [0.62, 0.6, 0.62], "Chrome", [90, 0, 0]),
+        part("TankR", "Cylinder", [1.22, 0.85, 1.6], [0.62, 0.6, 0.62], "Chrome", [90, 0, 0]),
+        part("FifthWheel", "Cylinder", [0, 1.24, HITCH_Z], [1.4, 0.05, 1.4], "DarkMetal"),
+        box("MudFlapL", [0.6, 0.6, 0.04], [-1.05, 0.6, -3.5], "Tyre"),
+        box("MudFlapR", [0.6, 0.6, 0.04], [1.05, 0.6, -3.5], "Tyre"),
+    ] + tail, brake, reverse
 
 R = 0.53      # tyre radius
 TRAVEL = 0.25 # suspension travel; rest at half, so the tyres touch the ground at the origin
@@ -66,6 +126,7 @@ def truck(n, mass, torque, maxspeed, brake, hb, colour):
                                 {"canSteer": front, "canPower": not front, "canBrake": True,
                                  "canHandbrake": not front}))
             models.append(wheel_model(wn, [x, WY, z]))
+    body, brake_lamps, reverse_lamps = truck_body(name, colour)
     obj = {
         # "Truck": the trailer parking point removes it with its trailer when the delivery is
         # done; only cars ("Car") park on car parking points.
@@ -87,16 +148,16 @@ def truck(n, mass, torque, maxspeed, brake, hb, colour):
             # Checkpoint guidance along the mission's paths, with its pass sound.
             {"type": "AudioSource", "fields": {"clip": "checkpoint", "playOnAwake": False}},
             {"type": "MissionPathFollower", "fields": {"checkPointAudioSource": name}},
+            {"type": "KestroVehicleLights", "fields": {"brakeLamps": brake_lamps,
+                                                       "reverseLamps": reverse_lamps}},
         ],
-        "children": [
-            box("Chassis", [2.4, 0.5, 7.6], [0, 0.95, 0.4], colour),
-            box("Cab", [2.5, 2.0, 3.4], [0, 2.2, 2.5], colour),
-            box("Windscreen", [2.3, 0.8, 0.05], [0, 2.7, 4.21], "Glass"),
+        "children": body + [
             {"name": "COM", "position": [0, 0.8, 0.4]},
-            {"name": "WheelCamera", "position": [-1.5, 1.1, 2.2],
+            # The second camera: the driver's seat, looking down the road over the bonnet.
+            {"name": "WheelCamera", "position": [-0.55, 3.0, 2.3], "rotation": [6, 0, 0],
              "components": [{"type": "KestroWheelCamera"}],
-             # Where the wheel camera sits with a trailer coupled: further out, to see it.
-             "children": [{"name": "TrailerView", "position": [-0.6, 1.6, -4.0]}]},
+             # Coupled: high over the cab roof, to see the trailer behind as well.
+             "children": [{"name": "TrailerView", "position": [0.55, 3.5, -9.0]}]},
             {"name": "TrailerConnector", "position": [0, 0, HITCH_Z],
              "components": [
                  {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1.2, 0.8, 1.4],
@@ -161,19 +222,37 @@ def trailer(path, mass, length, kind, component="TruckTrailer", lifter=False, do
             colliders.append({"type": "BoxCollider",
                               "fields": {"size": [0.5, 0.5, length - 3], "center": [x, 2.0, mid]}})
             children.append(box(f"Beam{i + 1}", [0.5, 0.5, length - 3], [x, 2.0, mid]))
+    # Landing legs behind the kingpin, the lamp bar and reflective stripes at the tail.
+    tail, brake, reverse = lamps(name, rear - 0.03, 1.15, (-1.0, 1.0), -1)
     children += [
+        box("LegL", [0.18, 1.2, 0.18], [-0.9, 0.75, -1.2], "DarkMetal"),
+        box("LegR", [0.18, 1.2, 0.18], [0.9, 0.75, -1.2], "DarkMetal"),
+        box("LegFoot", [2.0, 0.08, 0.3], [0, 0.2, -1.2], "DarkMetal"),
+        box("TailBar", [2.5, 0.3, 0.12], [0, 1.15, rear + 0.06], "DarkMetal"),
+        box("StripeL", [0.04, 0.12, min(length - 3, 10)], [-1.27, 1.45, mid], "DeckStripe")
+        if kind != "carrier" else box("StripeL", [0.04, 0.1, -rear + CARRIER_NECK_END - 1],
+                                      [-CARRIER_WIDTH / 2 - 0.02, CARRIER_DECK_TOP - 0.15,
+                                       (CARRIER_NECK_END + rear) / 2], "DeckStripe"),
+    ] + tail
+    children += [
+        # Its look is a glowing column over the kingpin, where to back the truck in; the
+        # coupling hides it.
         {"name": "TrailerConnector", "tag": "TrailerConnector",
          "components": [
              {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [0.6, 0.6, 0.6],
                                                  "center": [0, KINGPIN_Y, 0]}},
-             {"type": "MeshFilter", "fields": {"mesh": "Cube"}},
-             {"type": "MeshRenderer", "fields": {"materials": ["Metal"]}}]},
+             {"type": "MeshFilter", "fields": {"mesh": "CouplingBeacon"}},
+             {"type": "MeshRenderer", "fields": {"materials": ["CouplingBeacon"],
+                                                 "shadowCastingMode": "Off"}},
+             {"type": "CouplingBeacon"}]},
         # Between the kingpin and the axles, nearer the axles.
         {"name": "COM", "position": [0, 1.4, axles[0] + 2.5]},
         {"name": "Wheel Colliders", "children": wheels},
         {"name": "Wheel Models", "children": models},
     ]
     fields = {"COM": f"{name}/COM", "wheelColliders": refs}
+    lights = {"type": "KestroVehicleLights", "fields": {"brakeLamps": brake,
+                                                        "reverseLamps": reverse}}
     if lifter:
         # The loading ramp at the back, from the ground up to the low deck: the cars drive up
         # it. Hidden while towing (the trailer hides its lifter in delivery missions).
@@ -210,6 +289,7 @@ def trailer(path, mass, length, kind, component="TruckTrailer", lifter=False, do
                 "angularYMotion": "Free",
                 "angularZMotion": "Limited", "angularZLimit": 3}},
             {"type": component, "enabled": False, "fields": fields},
+            lights,
             {"type": "MinimapMarker", "enabled": False,
              "fields": {"icon": "trailer", "color": [1, 0.8, 0, 1], "clampToBorder": True}},
         ],
@@ -236,11 +316,30 @@ def write(path, obj):
         f.write("\n")
 
 
-MATERIALS = {"TruckPaint1": "#b3262e", "TruckPaint2": "#1f4e9c", "TruckPaint3": "#e8e8e8",
-             "TrailerPaint": "#6b6f75"}
+MATERIALS = {"TruckPaint1": {"color": "#b3262e"}, "TruckPaint2": {"color": "#1f4e9c"},
+             "TruckPaint3": {"color": "#e8e8e8"}, "TrailerPaint": {"color": "#6b6f75"},
+             "Chrome": {"color": "#c8ccd0"}, "DarkMetal": {"color": "#2e3034"},
+             "HeadLamp": {"color": "#fff6d8", "shader": "Unlit/Color"},
+             "TailLens": {"color": "#5a1010"},
+             "BrakeLit": {"color": "#ff2a1a", "shader": "Unlit/Color"},
+             "ReverseLit": {"color": "#ffffff", "shader": "Unlit/Color"},
+             "DeckStripe": {"color": "#e8b820"},
+             "CouplingBeacon": {"color": [1.0, 0.6, 0.1, 0.5], "shader": "Unlit/Color"}}
+
+
+def write_beacon():
+    import sys
+    sys.path.insert(0, os.path.dirname(__file__))
+    import props
+    m = props.Model()
+    m.box((0, 5.5, 0), (0.7, 9.0, 0.7), "white")
+    m.box((0, KINGPIN_Y, 0), (1.3, 0.12, 1.3), "white")
+    os.makedirs(props.MODELS, exist_ok=True)
+    m.write(os.path.join(props.MODELS, "CouplingBeacon.obj"))
 
 
 def main():
+    write_beacon()
     # Number, mass, engine torque, top speed, brake and handbrake torque.
     truck(1, 8000, 15000, 90, 9000, 15000, "TruckPaint1")
     truck(2, 8800, 17000, 95, 10000, 16000, "TruckPaint2")
@@ -256,7 +355,7 @@ def main():
     for name, color in MATERIALS.items():
         full = os.path.join(RES, "Materials", name + ".json")
         with open(full, "w") as f:
-            json.dump({"color": color}, f, indent=1)
+            json.dump(color, f, indent=1)
             f.write("\n")
     with open(os.path.join(RES, "AmericanTrucks", "README.md"), "w") as f:
         f.write("# resources/AmericanTrucks\n\nThe trucks of \"TruckTransport\" missions, "

@@ -44,13 +44,54 @@ def mesh(name, pos, scale, material, mesh="Cube", rotation=None):
     return o
 
 
-def car_body(m, mat):
+def car_body(m, mat, mode="Sports", prefix=None):
+    """The car's look by mode: a low coupe with a spoiler (Sports), a long saloon (Limo), an
+    open buggy with a roll bar (Bike), a tall van (Dog); lamps front and back. With a prefix
+    (the drivable car's name) the lit brake and reverse lamps come too, and their paths."""
     w, h, l = m["size"]
     r = m["radius"]
-    return [
-        mesh("Body", [0, r + h * 0.3, 0], [w, h * 0.5, l], mat),
-        mesh("Cabin", [0, r + h * 0.75, -l * 0.05], [w * 0.85, h * 0.45, l * 0.5], "Glass"),
-    ]
+    base = r + h * 0.3
+    top = base + h * 0.25
+    parts = [mesh("Body", [0, base, 0], [w, h * 0.5, l], mat)]
+    if mode == "Sports":
+        parts += [mesh("Cabin", [0, top + h * 0.17, -l * 0.08], [w * 0.8, h * 0.36, l * 0.4], "Glass"),
+                  mesh("Roof", [0, top + h * 0.36, -l * 0.1], [w * 0.78, 0.04, l * 0.3], mat),
+                  mesh("Spoiler", [0, top + 0.12, -l * 0.46], [w * 0.9, 0.05, 0.3], "DarkMetal"),
+                  mesh("SpoilerPost", [0, top + 0.05, -l * 0.46], [0.1, 0.12, 0.1], "DarkMetal")]
+    elif mode == "Limo":
+        parts += [mesh("Cabin", [0, top + h * 0.2, -l * 0.04], [w * 0.86, h * 0.4, l * 0.6], "Glass"),
+                  mesh("Roof", [0, top + h * 0.41, -l * 0.04], [w * 0.84, 0.05, l * 0.56], mat),
+                  mesh("Chrome", [0, base - h * 0.05, 0], [w + 0.02, 0.06, l * 0.9], "Chrome")]
+    elif mode == "Bike":
+        parts += [mesh("Seat", [0, top + 0.1, -l * 0.1], [w * 0.5, 0.2, l * 0.3], "DarkMetal"),
+                  mesh("RollBarL", [-w * 0.4, top + 0.45, -l * 0.25], [0.07, 0.9, 0.07], "Chrome"),
+                  mesh("RollBarR", [w * 0.4, top + 0.45, -l * 0.25], [0.07, 0.9, 0.07], "Chrome"),
+                  mesh("RollBarTop", [0, top + 0.9, -l * 0.25], [w * 0.87, 0.07, 0.07], "Chrome")]
+    else:
+        parts += [mesh("Cabin", [0, top + h * 0.22, -l * 0.08], [w * 0.96, h * 0.44, l * 0.78], mat),
+                  mesh("Windscreen", [0, top + h * 0.25, l * 0.31 + 0.01], [w * 0.86, h * 0.3, 0.04], "Glass"),
+                  mesh("WindowL", [-w * 0.49, top + h * 0.27, -l * 0.05], [0.04, h * 0.24, l * 0.6], "Glass"),
+                  mesh("WindowR", [w * 0.49, top + h * 0.27, -l * 0.05], [0.04, h * 0.24, l * 0.6], "Glass")]
+    front, back = l / 2 + 0.01, -l / 2 - 0.01
+    lamp_y = base + h * 0.05
+    brake, reverse = [], []
+    for side, x in (("L", -w * 0.36), ("R", w * 0.36)):
+        parts.append(mesh(f"HeadLamp{side}", [x, lamp_y, front], [w * 0.2, 0.12, 0.04], "HeadLamp"))
+        parts.append(mesh(f"TailLens{side}", [x, lamp_y, back], [w * 0.2, 0.12, 0.04], "TailLens"))
+        if prefix:
+            lit = mesh(f"BrakeLamp{side}", [x, lamp_y, back - 0.015], [w * 0.22, 0.14, 0.04], "BrakeLit")
+            lit["active"] = False
+            rev = mesh(f"ReverseLamp{side}", [x * 0.55, lamp_y, back - 0.015], [0.12, 0.1, 0.04],
+                       "ReverseLit")
+            rev["active"] = False
+            parts += [lit, rev]
+            brake.append(f"{prefix}/BrakeLamp{side}")
+            reverse.append(f"{prefix}/ReverseLamp{side}")
+    parts.append(mesh("BumperF", [0, base - h * 0.15, front], [w, 0.14, 0.08], "DarkMetal"))
+    parts.append(mesh("BumperR", [0, base - h * 0.15, back], [w, 0.14, 0.08], "DarkMetal"))
+    if prefix:
+        return parts, brake, reverse
+    return parts
 
 
 def wheel_positions(m):
@@ -61,6 +102,7 @@ def wheel_positions(m):
 
 
 def drivable(mode, i, m, name):
+    body, brake, reverse = car_body(m, f"{mode}Paint{i}", mode, name)
     w, h, l = m["size"]
     r = m["radius"]
     wheels, models = [], []
@@ -73,8 +115,12 @@ def drivable(mode, i, m, name):
             {"type": "KestroWheelCollider", "fields": {
                 "canSteer": front, "canPower": not front, "canHandbrake": not front,
                 "wheelModel": f"{name}/Wheel Models/{key}"}}]})
+        side = -1 if pos[0] < 0 else 1
         models.append({"name": key, "position": pos, "children": [
-            mesh("Tyre", [0, 0, 0], [r * 2, 0.25, r * 2], "Tyre", "Cylinder", [0, 0, 90])]})
+            mesh("Tyre", [0, 0, 0], [r * 2, 0.25, r * 2], "Tyre", "Cylinder", [0, 0, 90]),
+            mesh("Rim", [side * 0.01, 0, 0], [r * 1.2, 0.26, r * 1.2], "Chrome", "Cylinder",
+                 [0, 0, 90]),
+            mesh("Hub", [side * 0.13, 0, 0], [0.03, r * 1.1, 0.1], "DarkMetal")]})
     return {"objects": [{
         "name": name, "tag": "Car",
         "components": [
@@ -102,7 +148,7 @@ def drivable(mode, i, m, name):
 def lookalike(mode, i, m, name, solid):
     w, h, l = m["size"]
     r = m["radius"]
-    o = {"name": name, "components": [], "children": car_body(m, f"{mode}Paint{i}") + [
+    o = {"name": name, "components": [], "children": car_body(m, f"{mode}Paint{i}", mode) + [
         mesh(f"Tyre{k}", p, [r * 2, 0.25, r * 2], "Tyre", "Cylinder", [0, 0, 90])
         for k, p in wheel_positions(m).items()]}
     if solid:
@@ -142,12 +188,28 @@ def helicopter(name, flyable):
         mesh("Deck", [0, deck_y - 0.15, -1.5], [3.6, 0.3, 8.0], "HeliDeck"),
         mesh("Boom", [0, 3.6, -6.5], [0.6, 0.6, 5.0], "HeliPaint"),
         mesh("Mast", [0, 3.5, 0], [0.4, 1.4, 0.4], "Metal"),
-        mesh("Rotor", [0, 4.2, 0], [14, 0.08, 0.5], "Metal"),
-        mesh("Rotor2", [0, 4.2, 0], [0.5, 0.08, 14], "Metal"),
+        mesh("Windscreen", [0, 2.1, 4.91], [2.2, 1.0, 0.05], "Glass"),
+        mesh("SideWindowL", [-1.31, 2.0, 3.8], [0.05, 0.9, 1.6], "Glass"),
+        mesh("SideWindowR", [1.31, 2.0, 3.8], [0.05, 0.9, 1.6], "Glass"),
+        mesh("Fin", [0, 4.3, -8.8], [0.12, 1.6, 1.0], "HeliPaint"),
+        mesh("TailPlane", [0, 3.7, -8.2], [2.2, 0.08, 0.6], "HeliPaint"),
+        mesh("Beacon", [0, 4.0, -1.5], [0.2, 0.15, 0.2], "BrakeLit"),
         mesh("SkidL", [-1.7, 0.1, 0], [0.15, 0.15, 8.5], "Metal"),
         mesh("SkidR", [1.7, 0.1, 0], [0.15, 0.15, 8.5], "Metal"),
     ]
     # The loading ramp behind the deck, solid in every state.
+    # Blades on hubs the rotor component turns with the controller's rotor speed.
+    spin = lambda axis: ([{"type": "DroneRotor", "fields": {"controller": name, "axis": axis}}]
+                         if flyable else [])
+    airframe += [
+        {"name": "MainRotor", "position": [0, 4.2, 0], "components": spin([0, 1, 0]),
+         "children": [mesh("Blade1", [0, 0, 0], [14, 0.08, 0.5], "DarkMetal"),
+                      mesh("Blade2", [0, 0, 0], [0.5, 0.08, 14], "DarkMetal"),
+                      mesh("Cap", [0, 0.1, 0], [0.6, 0.2, 0.6], "Metal", "Cylinder")]},
+        {"name": "TailRotor", "position": [0.25, 3.9, -8.9], "components": spin([1, 0, 0]),
+         "children": [mesh("Blade1", [0, 0, 0], [0.06, 2.2, 0.22], "DarkMetal"),
+                      mesh("Blade2", [0, 0, 0], [0.06, 0.22, 2.2], "DarkMetal")]},
+    ]
     ramp = {"name": "Ramp", "position": [0, 0.27, -6.75], "rotation": [-12, 0, 0],
             "components": [{"type": "BoxCollider", "fields": {"size": [3.6, 0.1, 2.7]}}],
             "children": [mesh("Mesh", [0, 0, 0], [3.6, 0.1, 2.7], "HeliDeck")]}

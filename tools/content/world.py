@@ -47,8 +47,10 @@ def lot_point(name, u, v, y=0.0):
 
 
 def box(name, pos, size, material, collider=True, tag=None, layer=None, trigger=False,
-        mesh=True):
+        mesh=True, rotation=None, shadows=True):
     o = {"name": name, "position": list(pos), "components": []}
+    if rotation:
+        o["rotation"] = list(rotation)
     if tag:
         o["tag"] = tag
     if layer is not None:
@@ -62,7 +64,9 @@ def box(name, pos, size, material, collider=True, tag=None, layer=None, trigger=
         o["children"] = [{
             "name": "Mesh", "scale": list(size),
             "components": [{"type": "MeshFilter", "fields": {"mesh": "Cube"}},
-                           {"type": "MeshRenderer", "fields": {"materials": [material]}}]}]
+                           {"type": "MeshRenderer", "fields": dict(
+                               {"materials": [material]},
+                               **({} if shadows else {"shadowCastingMode": "Off"}))}]}]
     return o
 
 
@@ -75,7 +79,7 @@ def ground_and_sea():
     water["components"].append({"type": "WaterCollision"})
     objs = [
         box("Ground", [0, -0.5, (SHORE_Z - WORLD_HALF) / 2], [2 * WORLD_HALF, 1, land_depth],
-            "Grass"),
+            "Grass", shadows=False),
         # The sea floor lies deep enough that a vehicle driven off the quay sinks into the
         # water volume above it.
         box("SeaBed", [0, -8.5, (SHORE_Z + WORLD_HALF) / 2 + 2],
@@ -85,7 +89,8 @@ def ground_and_sea():
         {"name": "WaterSurface", "position": [0, -0.6, (SHORE_Z + WORLD_HALF) / 2 + 1],
          "scale": [2 * WORLD_HALF, 0.05, WORLD_HALF - SHORE_Z - 2],
          "components": [{"type": "MeshFilter", "fields": {"mesh": "Cube"}},
-                        {"type": "MeshRenderer", "fields": {"materials": ["Water"]}},
+                        {"type": "MeshRenderer", "fields": {"materials": ["Water"],
+                                                            "shadowCastingMode": "Off"}},
                         # The sea drifts slowly.
                         {"type": "DomeTextureMovement",
                          "fields": {"speed": 0.02, "rend": "World/WaterSurface"}}]},
@@ -105,19 +110,72 @@ def roads():
     length = hi - lo
     mid = (lo + hi) / 2
     out = []
+    # One road box per line, its local x across the road (the east-west ones turned), so the
+    # road texture's lines run along every road; junction squares cover the crossings.
     for x in ROADS:
-        out.append(box(f"RoadNS{x}", [x, 0.01, mid], [ROAD_WIDTH, 0.02, length], "Asphalt",
-                       collider=False))
+        out.append(box(f"RoadNS{x}", [x, 0.01, mid], [ROAD_WIDTH, 0.02, length], "Road",
+                       collider=False, shadows=False))
     for z in ROADS:
-        out.append(box(f"RoadEW{z}", [mid, 0.012, z], [length, 0.02, ROAD_WIDTH], "Asphalt",
-                       collider=False))
+        out.append(box(f"RoadEW{z}", [mid, 0.012, z], [ROAD_WIDTH, 0.02, length], "Road",
+                       collider=False, rotation=[0, 90, 0], shadows=False))
+    for x in ROADS:
+        for z in ROADS:
+            out.append(box(f"Junction{x}_{z}", [x, 0.016, z], [ROAD_WIDTH, 0.02, ROAD_WIDTH],
+                           "Junction", collider=False, shadows=False))
     # Lots are paved too.
     for name in LOTS:
         x0, z0 = lot_origin(name)
         out.append(box(f"Pavement{name}", [x0 + 75, 0.008, z0 + 75], [150 - ROAD_WIDTH, 0.016,
                                                                     150 - ROAD_WIDTH],
-                       "Pavement", collider=False))
+                       "LotConcrete", collider=False, shadows=False))
     return {"name": "Roads", "children": out}
+
+
+# Pavement width beside the roads of built-up blocks, and the kerb at its road edge.
+WALK_WIDTH = 5.0
+KERB_HEIGHT = 0.15
+
+
+def pavements():
+    """Raised pavements with kerbs round the built-up blocks (looks only: vehicles keep to the
+    roads and lots, so nothing here collides)."""
+    out = []
+    lot_blocks = set(LOTS.values())
+    inner = 150 - ROAD_WIDTH
+    for c in range(len(ROADS) - 1):
+        for r in range(len(ROADS) - 1):
+            if (c, r) in lot_blocks:
+                continue
+            x0, z0 = ROADS[c] + ROAD_WIDTH / 2, ROADS[r] + ROAD_WIDTH / 2
+            cx, cz = x0 + inner / 2, z0 + inner / 2
+            h = KERB_HEIGHT
+            w = WALK_WIDTH
+            strips = [("S", [cx, h / 2, z0 + w / 2], [inner, h, w]),
+                      ("N", [cx, h / 2, z0 + inner - w / 2], [inner, h, w]),
+                      ("W", [x0 + w / 2, h / 2, cz], [w, h, inner - 2 * w]),
+                      ("E", [x0 + inner - w / 2, h / 2, cz], [w, h, inner - 2 * w])]
+            for side, pos, size in strips:
+                out.append(box(f"Walk{c}{r}{side}", pos, size, "Pavement", collider=False,
+                               shadows=False))
+            kerbs = [("S", [cx, h / 2 + 0.01, z0 + 0.15], [inner, h + 0.02, 0.3]),
+                     ("N", [cx, h / 2 + 0.01, z0 + inner - 0.15], [inner, h + 0.02, 0.3]),
+                     ("W", [x0 + 0.15, h / 2 + 0.01, cz], [0.3, h + 0.02, inner]),
+                     ("E", [x0 + inner - 0.15, h / 2 + 0.01, cz], [0.3, h + 0.02, inner])]
+            for side, pos, size in kerbs:
+                out.append(box(f"Kerb{c}{r}{side}", pos, size, "Kerb", collider=False,
+                               shadows=False))
+    return {"name": "Pavements", "children": out}
+
+
+def furniture():
+    """Street lights, trees, signs and benches, one model per block."""
+    import props
+    names = props.write_blocks(ROADS, ROAD_WIDTH, LOTS, LIGHT_JUNCTIONS)
+    return {"name": "StreetFurniture", "children": [
+        # Layer 8: street detail, which the overhead map leaves out.
+        {"name": n, "layer": 8, "components": [{"type": "MeshFilter", "fields": {"mesh": n}},
+                                   {"type": "MeshRenderer", "fields": {"materials": ["Props"]}}]}
+        for n in names]}
 
 
 def buildings():
@@ -135,8 +193,21 @@ def buildings():
                 h = heights[k % len(heights)]
                 k += 1
                 size = [44, h, 44]
-                out.append(box(f"Building{c}{r}{i}", [x0 + u * 150, h / 2, z0 + v * 150], size,
-                               ["Building1", "Building2", "Building3"][k % 3]))
+                b = box(f"Building{c}{r}{i}", [x0 + u * 150, h / 2, z0 + v * 150], size,
+                        ["Building1", "Building2", "Building3"][k % 3])
+                # A flat roof with a parapet, and a plant room on the taller ones.
+                b["children"].append({
+                    "name": "Roof", "position": [0, h / 2 + 0.3, 0], "scale": [44.8, 0.6, 44.8],
+                    "components": [{"type": "MeshFilter", "fields": {"mesh": "Cube"}},
+                                   {"type": "MeshRenderer", "fields": {"materials": ["Roof"]}}]})
+                if h >= 18:
+                    b["children"].append({
+                        "name": "PlantRoom", "position": [6, h / 2 + 2, -5],
+                        "scale": [10, 3, 8],
+                        "components": [{"type": "MeshFilter", "fields": {"mesh": "Cube"}},
+                                       {"type": "MeshRenderer",
+                                        "fields": {"materials": ["Concrete"]}}]})
+                out.append(b)
     return {"name": "Buildings", "children": out}
 
 
@@ -243,7 +314,18 @@ def heading_to(a, b):
     return math.degrees(math.atan2(b[0] - a[0], b[2] - a[2])) % 360
 
 
+def sky_and_sun():
+    """The sun (it casts the shadows) and the scene's haze and ambient light."""
+    return {"name": "Sun", "rotation": [48, -35, 0], "components": [
+        {"type": "Light", "fields": {"type": "Directional", "intensity": 1.0}},
+        {"type": "SceneLighting", "fields": {
+            "fog": True, "fogMode": "Linear", "fogColor": [0.72, 0.80, 0.88, 1],
+            "fogStartDistance": 180, "fogEndDistance": 900,
+            "ambientLight": [0.42, 0.45, 0.50, 1]}}]}
+
+
 def all_objects():
     lane_obj, _ = lanes()
-    return [{"name": "World", "children": ground_and_sea() + [roads(), buildings()]},
+    return [sky_and_sun(), {"name": "World", "children": ground_and_sea() + [roads(), pavements(),
+                                                               buildings(), furniture()]},
             lane_obj, light_groups()]

@@ -87,7 +87,8 @@ RenderView RenderSystem::BuildView(const Camera& camera, RenderBackend::Detail d
             ++v.drawCount;
             if (geometry)
                 v.draws.push_back({r->GetInstanceID(), f->mesh,
-                                   r->transform()->localToWorldMatrix(), r->sharedMaterials});
+                                   r->transform()->localToWorldMatrix(), r->sharedMaterials,
+                                   r->shadowCastingMode != ShadowCastingMode::Off});
         }
     }
     auto queue = [](const RenderView::Draw& d) {

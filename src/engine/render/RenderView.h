@@ -20,6 +20,7 @@ struct RenderView {
         MeshPtr mesh;
         Matrix4x4 model;
         std::vector<MaterialPtr> materials;
+        bool castShadows = true;
     };
     struct Line {
         uint64_t renderer = 0;

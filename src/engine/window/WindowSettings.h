@@ -10,6 +10,7 @@ public:
     static inline int height = 720;
     static inline bool fullscreen = false;  // desktop-sized, borderless
     static inline bool vsync = true;
+    static inline bool shadows = true;  // the sun's shadow map; off: soft blobs under bodies
     static inline std::string title = "Truck Game";
 };
 

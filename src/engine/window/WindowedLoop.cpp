@@ -83,12 +83,14 @@ int WindowedLoop::Run(Runner& runner) {
         window = std::make_unique<Window>(WindowSettings::title, WindowSettings::width,
                                           WindowSettings::height, WindowSettings::fullscreen,
                                           WindowSettings::vsync);
-        RenderSystem::Get().SetBackend(std::make_unique<GlRenderBackend>());
+        auto backend = std::make_unique<GlRenderBackend>();
+        backend->shadows = WindowSettings::shadows;
+        RenderSystem::Get().SetBackend(std::move(backend));
         presenter = std::make_unique<Presenter>();
         // Cameras aimed at a UI rectangle (the map) first, then the shadows they see.
         RenderSystem::Get().SetViewDecorator([](const Camera& camera, RenderView& view) {
             CameraViewport::Apply(camera, view);
-            BlobShadows::Decorate(camera, view);
+            if (!WindowSettings::shadows) BlobShadows::Decorate(camera, view);
         });
     } catch (const std::runtime_error& e) {
         RenderSystem::Get().SetBackend(std::make_unique<NullRenderBackend>());

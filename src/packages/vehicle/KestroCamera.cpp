@@ -1,5 +1,6 @@
 #include "packages/vehicle/KestroCamera.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -7,6 +8,11 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -168,6 +174,43 @@ void KestroCamera::Put(const Vector3& position, const Quaternion& rotation) {
     hasWritten_ = true;
 }
 
+float KestroCamera::RigRear(const GameObject* go, float yaw) const {
+    const Vector3 pivot = go->transform()->position();
+    const Vector3 behind = Quaternion::Euler(0, yaw, 0) * Vector3{0, 0, -1};
+    float rear = 0;
+    for (const Renderer* r : go->GetComponentsInChildren<Renderer>()) {
+        if (!r->enabled()) continue;
+        const Bounds b = r->bounds();
+        const float reach = Vector3::Dot(b.center - pivot, behind) +
+                            std::fabs(b.extents.x * behind.x) + std::fabs(b.extents.z * behind.z);
+        rear = std::max(rear, reach);
+    }
+    return rear;
+}
+
+Vector3 KestroCamera::Clear(const GameObject* go, const Vector3& from, const Vector3& to) {
+    const Vector3 way = to - from;
+    const float length = way.magnitude();
+    if (length < 1e-3f) return to;
+    const Vector3 dir = way / length;
+    constexpr float kMargin = 0.3f;
+    float start = 0;
+    // A few casts: the target's own colliders and triggers are stepped over.
+    for (int i = 0; i < 6 && start < length; ++i) {
+        RaycastHit hit;
+        if (!Physics::Raycast(from + dir * start, dir, hit, length - start)) return to;
+        const Collider* c = Physics::ColliderOf(hit);
+        const bool own = c && c->gameObject()->transform()->IsChildOf(go->transform());
+        // Moving bodies (traffic, walkers) pass by; the camera does not jump for them.
+        const Rigidbody* body = c ? c->attachedRigidbody() : nullptr;
+        const bool passing = body && !body->isKinematic();
+        if (c && !c->isTrigger() && !own && !passing)
+            return from + dir * std::max(0.0f, start + hit.distance - kMargin);
+        start += hit.distance + 0.01f;
+    }
+    return to;
+}
+
 void KestroCamera::Place(bool snap) {
     GameObject* go = target.get();
     if (!go) return;
@@ -189,9 +232,10 @@ void KestroCamera::Place(bool snap) {
 
     switch (mode) {
         case Mode::ThirdPerson: {
-            const Vector3 p = pivot +
-                              Quaternion::Euler(0, yaw_, 0) * Vector3{0, 0, -currentDistance()} +
-                              Vector3::up() * currentHeight();
+            const float back = currentDistance() + (frameWholeRig ? RigRear(go, yaw_) : 0.0f);
+            Vector3 p = pivot + Quaternion::Euler(0, yaw_, 0) * Vector3{0, 0, -back} +
+                        Vector3::up() * currentHeight();
+            if (keepClear) p = Clear(go, pivot + Vector3::up() * lookAtHeight, p);
             const Vector3 look = pivot + Vector3::up() * lookAtHeight - p;
             Put(p, look.sqrMagnitude() > 1e-8f ? Quaternion::LookRotation(look)
                                                : Quaternion::Euler(0, yaw_, 0));
@@ -226,6 +270,8 @@ Registration<KestroCamera, Behaviour> cameraType("KestroCamera", [](auto& t) {
     t.Field("useWheelCamera", &KestroCamera::useWheelCamera);
     t.Field("useTopCamera", &KestroCamera::useTopCamera);
     t.Field("useOrbitCamera", &KestroCamera::useOrbitCamera);
+    t.Field("frameWholeRig", &KestroCamera::frameWholeRig);
+    t.Field("keepClear", &KestroCamera::keepClear);
     t.Field("distance", &KestroCamera::distance);
     t.Field("height", &KestroCamera::height);
     t.Field("lookAtHeight", &KestroCamera::lookAtHeight);

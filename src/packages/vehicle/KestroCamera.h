@@ -43,6 +43,13 @@ public:
     bool useTopCamera = false;
     bool useOrbitCamera = false;
 
+    // Third person measures `distance` from the back of everything the target draws (a
+    // coupled trailer included) instead of from its origin, so a long rig stays in the frame.
+    bool frameWholeRig = false;
+    // Third person comes in front of anything solid between the target and its place (a
+    // wall, the deck above a car on a carrier); the target's own parts, triggers and moving
+    // bodies don't count.
+    bool keepClear = false;
     float distance = 6;
     float height = 2;
     float lookAtHeight = 1;
@@ -98,6 +105,10 @@ private:
     void Place(bool snap);
     void Put(const Vector3& position, const Quaternion& rotation);
     static float Heading(const Transform* t);
+    // How far the target's drawn parts reach behind its origin along the heading yaw.
+    float RigRear(const GameObject* go, float yaw) const;
+    // `to`, or the first point short of it where something solid (not `go`'s) is in the way.
+    static Vector3 Clear(const GameObject* go, const Vector3& from, const Vector3& to);
 
     bool framed_ = false;
     float distance_ = 0;

@@ -187,6 +187,49 @@ TEST_F(GlRenderBackendTest, LitFacesTowardTheSunAreBrighter) {
     EXPECT_NEAR(bottom.g, int(0.8f * 0.2f * 255 + 0.5f), 3) << bottom;
 }
 
+TEST_F(GlRenderBackendTest, TheSunsShadowDarkensTheGroundBehindABodyOnly) {
+    if (!RunsHere()) return;
+    const Vector3 sun = GlRenderBackend::SunDirection();
+    Camera* cam = MakeCamera({0, 12, 0}, CameraClearFlags::SolidColor, {0, 0, 0, 1});
+    cam->transform()->SetRotation(Quaternion::Euler(90, 0, 0));
+    GameObject* ground = MakeCube({0, -0.5f, 0}, "GlTestShadowGround", {0.8f, 0.8f, 0.8f, 1});
+    ground->transform()->SetLocalScale({60, 1, 60});
+    RenderSettings::ambientLight = {0.2f, 0.2f, 0.2f, 1};
+    // A body 3 m up on the line from the ground's centre toward the sun.
+    MakeCube(sun * (3 / sun.y), "GlTestShadowBody", {0.8f, 0.8f, 0.8f, 1});
+    const Rgb shaded = Draw(kW / 2, kH / 2);
+    const Rgb aside = Draw(kW / 2 + 25, kH - 10);  // toward the body's far side, in the sun
+    backend->shadows = false;
+    const Rgb unshadowed = Draw(kW / 2, kH / 2);
+    backend->shadows = true;
+    EXPECT_NEAR(shaded.g, int(0.8f * 0.2f * 255 + 0.5f), 6) << "ambient only: " << shaded;
+    EXPECT_GT(unshadowed.g, shaded.g + 60) << unshadowed << " " << shaded;
+    EXPECT_GT(aside.g, shaded.g + 60) << aside;
+}
+
+TEST_F(GlRenderBackendTest, ATextureWithAnImageShowsItMipmappedAndOthersFallBack) {
+    if (!RunsHere()) return;
+    MakeCamera({0, 0, -5}, CameraClearFlags::SolidColor, {0, 0, 0, 1});
+    GameObject* cube = MakeCube({0, 0, 0}, "GlTestImage", {1, 1, 1, 1}, "Unlit/Texture");
+    auto m = cube->GetComponent<MeshRenderer>()->sharedMaterial();
+    m->mainTexture = "Grass";  // content/textures/Grass.png: greens
+    const Rgb near = Draw(kW / 2, kH / 2);
+    EXPECT_GT(near.g, near.r + 20) << near;
+    EXPECT_GT(near.g, near.b + 40) << near;
+    // Far away (a few pixels on screen) it shows the image's mean colour, not a speckle.
+    cube->transform()->SetPosition({0, 0, 400});
+    cube->transform()->SetLocalScale({40, 40, 1});
+    const Rgb a = Draw(kW / 2, kH / 2), b = Draw(kW / 2 + 1, kH / 2 + 1);
+    EXPECT_NEAR(a.g, b.g, 6) << a << " " << b;
+    EXPECT_GT(a.g, a.b + 30) << a;
+    // A name with no image, or one that would leave the folder, is drawn as the pattern.
+    cube->transform()->SetPosition({0, 0, 0});
+    cube->transform()->SetLocalScale({1, 1, 1});
+    m->mainTexture = "../textures/Grass";
+    const Rgb escaped = Draw(kW / 2, kH / 2);
+    EXPECT_EQ(escaped.r, escaped.g) << "grey pattern, not the image: " << escaped;
+}
+
 TEST_F(GlRenderBackendTest, FogHidesFarMeshesInTheFogColour) {
     if (!RunsHere()) return;
     MakeCamera({0, 0, -100}, CameraClearFlags::SolidColor, {0, 0, 0, 1});

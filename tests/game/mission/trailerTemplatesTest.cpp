@@ -58,3 +58,43 @@ INSTANTIATE_TEST_SUITE_P(Templates, TrailerRigs,
 
 }  // namespace
 }  // namespace quill::test::trailer
+
+namespace quill::test::trailer {
+namespace {
+
+// The kingpin's glowing column: there to find the trailer where it is to be coupled, gone once
+// it is, and never shown where the trailer is a loading stage or scenery.
+TEST_F(TrailerScene, TheCouplingColumnShowsOnlyWhereATrailerIsToBeCoupled) {
+    Ground();
+    struct Case {
+        const char* missionType;
+        bool shown;
+    };
+    for (const Case c : {Case{"TruckTransport", true}, Case{"CarLoading", false},
+                         Case{"HeliUnloading", false}, Case{"", true}}) {
+        GameManager::Instance().missionType = c.missionType;
+        GameObject* t = Spawn("KestroAssets/CarCarrierTrailer", {40, 0, 0});
+        Frames(1);
+        Renderer* column = nullptr;
+        for (Transform* child : t->transform()->children())
+            if (child->gameObject()->CompareTag("TrailerConnector"))
+                column = child->gameObject()->GetComponent<Renderer>();
+        ASSERT_NE(column, nullptr);
+        EXPECT_EQ(column->enabled(), c.shown) << c.missionType;
+        Destroy(t);
+        Frames(1);
+    }
+    GameManager::Instance().missionType = "TruckTransport";
+    const std::string truckPath = "AmericanTrucks/AmericanTruck1";
+    GameObject* trailerObject = TrailerBehind("KestroAssets/FlatbedTrailer", truckPath, 2);
+    GameObject* truck = Spawn(truckPath, {0, 0, 0});
+    Frames(1);
+    Renderer* column = trailerObject->transform()->Find("TrailerConnector")->gameObject()
+                           ->GetComponent<Renderer>();
+    EXPECT_TRUE(column->enabled());
+    ASSERT_TRUE(ReverseUntilCoupled(truck));
+    EXPECT_FALSE(column->enabled()) << "coupled: hidden";
+}
+
+}  // namespace
+}  // namespace quill::test::trailer

@@ -4,10 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "VehicleRig.h"
 #include "VehicleTestWorld.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Mathf.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "packages/vehicle/KestroCamera.h"
 #include "packages/vehicle/KestroCameraButton.h"
@@ -88,6 +95,73 @@ TEST_P(KestroThirdPerson, StaysAtItsDistanceAndHeightBehindTheHeading) {
 
 INSTANTIATE_TEST_SUITE_P(Framing, KestroThirdPerson, ::testing::ValuesIn(kFraming),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// A body drawn from z0 to z1 along the car (a unit cube scaled), as a child of `parent`.
+GameObject* AddBody(GameObject* parent, float z0, float z1) {
+    GameObject* b = GameObject::Create("Body");
+    b->transform()->SetParent(parent->transform(), false);
+    b->transform()->SetLocalPosition({0, 1, (z0 + z1) / 2});
+    b->transform()->SetLocalScale({2.5f, 2, z1 - z0});
+    b->AddComponent<MeshFilter>()->mesh = Mesh::Load("Cube");
+    b->AddComponent<MeshRenderer>();
+    return b;
+}
+
+TEST_F(KestroCameraTest, WholeRigFramingKeepsItsDistanceBehindTheRigsTail) {
+    cam->frameWholeRig = true;
+    car->transform()->SetPositionAndRotation({10, 0, 0}, Quaternion::Euler(0, 90, 0));
+    AddBody(car, -3.5f, 4);
+    Frames(30);
+    auto behind = [&] { return 10 - rig->transform()->position().x; };
+    EXPECT_NEAR(behind(), 3.5f + cam->distance, 1e-3) << "from the truck's tail";
+    // A trailer in the truck's hierarchy reaches further back; with nothing to frame the
+    // origin counts.
+    GameObject* trailer = GameObject::Create("Trailer");
+    trailer->transform()->SetParent(car->transform(), false);
+    AddBody(trailer, -18, 1.5f);
+    cam->SetThirdPersonFraming(13, 5);
+    Frames(2);
+    EXPECT_NEAR(behind(), 18 + 13, 1e-3);
+    EXPECT_NEAR(rig->transform()->position().y, 5, 1e-3);
+    Destroy(trailer);
+    Frames(2);
+    EXPECT_NEAR(behind(), 3.5f + 13, 1e-3);
+    cam->frameWholeRig = false;
+    Frames(1);
+    EXPECT_NEAR(behind(), 13, 1e-3);
+}
+
+TEST_F(KestroCameraTest, KeepingClearComesInFrontOfAWallButNotOfTheTargetsOwnParts) {
+    VehicleRig::Ground();
+    cam->keepClear = true;
+    car->transform()->SetPositionAndRotation({0, 0, 0}, Quaternion::identity());
+    // The target's own body (a collider of its own) stands between it and the camera.
+    GameObject* body = AddBody(car, -4, 1);
+    body->AddComponent<BoxCollider>();
+    Frames(30);
+    EXPECT_NEAR(rig->transform()->position().z, -cam->distance, 1e-3) << "own parts ignored";
+    // A wall 3 m behind, and a trigger 1.5 m behind that is not in the way.
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform()->SetPosition({0, 2, -3.5f});
+    wall->AddComponent<BoxCollider>()->SetSize({10, 4, 1});
+    GameObject* zone = GameObject::Create("Zone");
+    zone->transform()->SetPosition({0, 2, -1.5f});
+    auto* trigger = zone->AddComponent<BoxCollider>();
+    trigger->SetSize({10, 4, 0.5f});
+    trigger->SetIsTrigger(true);
+    // A passing car (a moving body) just behind the wall is no reason to come in.
+    GameObject* passer = GameObject::Create("Passer");
+    passer->transform()->SetPosition({0, 2, -1.0f});
+    passer->AddComponent<BoxCollider>()->SetSize({10, 4, 0.4f});
+    passer->AddComponent<Rigidbody>()->SetUseGravity(false);
+    Frames(2);
+    const Vector3 p = rig->transform()->position();
+    EXPECT_GT(p.z, -3.0f) << "in front of the wall";
+    EXPECT_LT(p.z, -2.0f) << "not pulled in by the trigger";
+    cam->keepClear = false;
+    Frames(2);
+    EXPECT_NEAR(rig->transform()->position().z, -cam->distance, 1e-3);
+}
 
 TEST_F(KestroCameraTest, HeadingIsFollowedSmoothlyAndResetSnapsBehind) {
     Frames(2);
