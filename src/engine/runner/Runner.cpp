@@ -140,6 +140,10 @@ std::function<void()>& framePresenter() {
 }
 }  // namespace
 
+bool Runner::HasFramePresenter() {
+    return bool(framePresenter());
+}
+
 void Runner::SetFramePresenter(std::function<void()> presenter) {
     framePresenter() = std::move(presenter);
 }

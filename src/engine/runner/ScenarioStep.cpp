@@ -38,6 +38,18 @@ const char* ScenarioStep::VerbName(Kind kind) {
             return "expect";
         case Kind::Until:
             return "until";
+        case Kind::Tap:
+            return "tap";
+        case Kind::Hold:
+            return "hold";
+        case Kind::Drag:
+            return "drag";
+        case Kind::Key:
+            return "key";
+        case Kind::Pad:
+            return "pad";
+        case Kind::Screenshot:
+            return "screenshot";
     }
     return "?";
 }
@@ -46,7 +58,9 @@ const std::vector<ScenarioStep::Kind>& ScenarioStep::AllKinds() {
     static const std::vector<Kind> kinds{
         Kind::Frames, Kind::Wait,      Kind::Realtime, Kind::Load,   Kind::Call,
         Kind::Click,  Kind::Set,       Kind::Print,    Kind::Move,   Kind::Drive,
-        Kind::Fly,    Kind::Autopilot, Kind::Ads,      Kind::Expect, Kind::Until};
+        Kind::Fly,    Kind::Autopilot, Kind::Ads,      Kind::Expect, Kind::Until,
+        Kind::Tap,    Kind::Hold,      Kind::Drag,     Kind::Key,    Kind::Pad,
+        Kind::Screenshot};
     return kinds;
 }
 

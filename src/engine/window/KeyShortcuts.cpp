@@ -25,6 +25,11 @@ Button* KeyShortcuts::Target(const Shortcut& shortcut) {
     return nullptr;
 }
 
+namespace {
+// In the frame's input phase, so keys from the window and from a scenario are seen alike.
+const int hook = World::Get().AddHook(World::Phase::Input, [] { KeyShortcuts::Apply(); });
+}  // namespace
+
 void KeyShortcuts::Apply() {
     for (const Shortcut& s : shortcuts()) {
         if (!Input::GetKeyDown(s.key)) continue;

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
@@ -24,13 +25,13 @@
 #include "engine/render/gl/GlRenderBackend.h"
 #include "engine/runner/Runner.h"
 #include "engine/runner/ScenarioExecutor.h"
+#include "engine/runner/ScenarioHooks.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiGraphics.h"
 #include "engine/window/BlobShadows.h"
 #include "engine/window/CameraViewport.h"
 #include "engine/window/Input.h"
-#include "engine/window/KeyShortcuts.h"
 #include "engine/window/Screenshot.h"
 #include "engine/window/SdlEventRouter.h"
 #include "engine/window/UiPainter.h"
@@ -112,7 +113,6 @@ int WindowedLoop::Run(Runner& runner) {
             router.SetSizes(window->width(), window->height(), window->pixelWidth(),
                             window->pixelHeight());
         if (Input::GetKeyDown("f11")) window->SetFullscreen(!window->fullscreen());
-        KeyShortcuts::Apply();
     };
     int status = kExitOk;
     // The frame as drawn (before its swap), kept for the picture.
@@ -150,10 +150,23 @@ int WindowedLoop::Run(Runner& runner) {
         pump();
         // A frame's cost runs from the end of the one before: the world's tick, then drawing.
         Clock::time_point previous = Clock::now();
+        std::string shotAsked;  // a "screenshot" step's file, saved from the next frame
+        ScenarioHooks::Get().screenshot = [&](const std::string& file) { shotAsked = file; };
         Runner::SetFramePresenter([&] {
             paint(runner.frameSeconds());
             ++n;
             if (!o.screenshot.empty() && (frames < 0 || n <= frames)) keep();
+            if (!shotAsked.empty()) {
+                const std::string file = std::exchange(shotAsked, {});
+                try {
+                    Screenshot::WritePng(file, Screen::width, Screen::height,
+                                         Screenshot::ReadFramebuffer(Screen::width, Screen::height));
+                    runner.Say("screenshot: " + file);
+                } catch (const std::runtime_error& err) {
+                    std::cerr << "truckgame: " << err.what() << "\n";
+                    status = kExitFailed;
+                }
+            }
             window->Swap();
             pump();
             Input::Advance(float(runner.frameSeconds()));
@@ -163,6 +176,7 @@ int WindowedLoop::Run(Runner& runner) {
         });
         const int rc = RunScenario(runner, o.scenario);
         Runner::SetFramePresenter({});
+        ScenarioHooks::Get().screenshot = {};
         screenshot();
         if (status == kExitOk) status = rc;
     }

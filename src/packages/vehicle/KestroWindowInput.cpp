@@ -1,15 +1,16 @@
 // In a window the kit's desktop devices follow the engine's input each frame; headless runs
-// (and tests that press keys themselves) leave them alone.
+// (and tests that press keys themselves) leave them alone until a scenario gives device input.
 #include "engine/core/Application.h"
 #include "engine/scene/World.h"
 #include "engine/window/Input.h"
+#include "engine/window/InputEvents.h"
 #include "packages/vehicle/KestroDesktopInput.h"
 
 namespace quill {
 namespace {
 
 void CopyDevices() {
-    if (Application::isHeadless) return;
+    if (Application::isHeadless && !InputEvents::anyDelivered()) return;
     using Key = KestroDesktopInput::Key;
     const std::pair<Key, const char*> keys[] = {
         {Key::Up, "up"},       {Key::Down, "down"}, {Key::Left, "left"},
