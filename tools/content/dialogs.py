@@ -206,7 +206,9 @@ def pause_button():
     return {"name": "PauseButton", "layer": UI, "components": [
         {"type": "RectTransform"}, {"type": "Canvas", "fields": {"sortingOrder": 400}}],
         "children": [{"name": "Button", "layer": UI, "components": [
-            rect((-580, 300), (90, 90)), {"type": "Image", "fields": {"color": BLUE}},
+            # From the top-left corner, right of the health bar, at every screen size.
+            rect((360, -55), (90, 90), anchorMin=[0, 1], anchorMax=[0, 1]),
+            {"type": "Image", "fields": {"color": BLUE}},
             {"type": "Button", "fields": {"onClick": []}}],
             "children": [text("Label", "II", (0, 0), (90, 90), 40)]}]}
 
