@@ -194,7 +194,9 @@ def fuel():
                           rect((0, -110), (200, 60)), {"type": "Image", "fields": {"color": RED}},
                           {"type": "Button", "fields": {"onClick": [close]}}],
                        "children": [text("Label", "CLOSE", (0, 0), (200, 60), 24)]}]}
-    opener = button("FuelButton", "FUEL", (560, 200), p, c, "Open", GOLD, (140, 70))
+    opener = button("FuelButton", "FUEL", (-90, -290), p, c, "Open", GOLD, (140, 70))
+    # From the top-right corner, under the map button, at every screen size.
+    opener["components"][0]["fields"].update({"anchorMin": [1, 1], "anchorMax": [1, 1]})
     return {"name": me, "layer": UI, "components": [
         {"type": "RectTransform"}, {"type": "Canvas", "fields": {"sortingOrder": 450}},
         {"type": "AudioSource", "fields": {"playOnAwake": False, "loop": False}}],

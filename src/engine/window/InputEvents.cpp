@@ -73,7 +73,11 @@ void InputEvents::PointerUp(Vector2 screen, int pointerId) {
 
 void InputEvents::PadButton(int index, bool down) {
     delivered = true;
-    if (index >= 0 && index < 16) Input::SetKey(PadButtonKey(index), down);
+    if (index < 0 || index >= 16) return;
+    const bool was = Input::GetKey(PadButtonKey(index));
+    Input::SetKey(PadButtonKey(index), down);
+    // The pad's A presses the focused control, as Enter does.
+    if (down && !was && index == PadButtonIndex("a")) EventSystem::SendSubmit();
 }
 
 void InputEvents::PadAxis(int index, float value) {
