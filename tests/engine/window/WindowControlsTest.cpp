@@ -179,5 +179,18 @@ TEST_F(WindowControlsTest, PadTriggersAndStickReachTheVehicleKit) {
     EXPECT_NEAR(braking.brake, 1, 1e-3);
 }
 
+TEST_F(WindowControlsTest, PadXIsTheHandbrakeWhileHeld) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = SDL_CONTROLLER_BUTTON_X;
+    Frame({e});
+    EXPECT_EQ(KestroDesktopInput::Read(KestroControllerType::Gamepad).handbrake, 1);
+    Frame({});
+    EXPECT_EQ(KestroDesktopInput::Read(KestroControllerType::Gamepad).handbrake, 1);
+    e.type = SDL_CONTROLLERBUTTONUP;
+    Frame({e});
+    EXPECT_EQ(KestroDesktopInput::Read(KestroControllerType::Gamepad).handbrake, 0);
+}
+
 }  // namespace
 }  // namespace quill::test
