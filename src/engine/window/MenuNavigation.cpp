@@ -36,7 +36,8 @@ Vector2 Unit(MenuNavigation::Direction d) {
     return {};
 }
 
-const int hook = World::Get().AddHook(World::Phase::Input, [] { MenuNavigation::Apply(); });
+const int kNavigationHook =
+    World::Get().AddHook(World::Phase::Input, [] { MenuNavigation::Apply(); });
 
 }  // namespace
 

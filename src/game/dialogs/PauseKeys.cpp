@@ -47,7 +47,7 @@ bool CanPress(const Button& b) {
     return b.isActiveAndEnabled() && b.IsInteractable();
 }
 
-const int hook = World::Get().AddHook(World::Phase::Input, [] { PauseKeys::Apply(); });
+const int kPauseKeysHook = World::Get().AddHook(World::Phase::Input, [] { PauseKeys::Apply(); });
 
 }  // namespace
 

@@ -58,7 +58,7 @@ Button* ExitOpener() {
     return nullptr;
 }
 
-const int hook = World::Get().AddHook(World::Phase::Input, [] { BackKey::Apply(); });
+const int kBackKeyHook = World::Get().AddHook(World::Phase::Input, [] { BackKey::Apply(); });
 
 }  // namespace
 
