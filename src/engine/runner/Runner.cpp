@@ -174,6 +174,8 @@ int Runner::Run() {
             std::cerr << "truckgame: the autopilot is not built yet\n";
             return kExitFailed;
         }
+        // Windowed, the loop draws each of the autopilot's frames.
+        if (!options_.headless && windowedLoop()) return windowedLoop()(*this);
         return RunAutopilot(autopilotTick());
     }
     if (!options_.headless) {
@@ -184,6 +186,14 @@ int Runner::Run() {
         return windowedLoop()(*this);
     }
     return RunHeadless();
+}
+
+int Runner::PlayAutopilot() {
+    if (!autopilotTick()) {
+        std::cerr << "truckgame: the autopilot is not built yet\n";
+        return kExitFailed;
+    }
+    return RunAutopilot(autopilotTick());
 }
 
 int Runner::RunAutopilot(const Hook& tick) {

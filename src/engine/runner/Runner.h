@@ -46,6 +46,9 @@ public:
     // the exit status that ends the run.
     static constexpr int kAutopilotRunning = -1;
     static void SetAutopilot(Hook tick);
+    // The --autopilot run on a booted runner, frame after frame until the autopilot ends it
+    // (the windowed loop calls it with a frame presenter set, so each frame is drawn).
+    int PlayAutopilot();
 
 private:
     int RunHeadless();

@@ -144,9 +144,11 @@ int WindowedLoop::Run(Runner& runner) {
     const int64_t frames = o.frames.value_or(-1);  // none: until the game quits
     std::vector<double> costs;
     int64_t n = 0;
-    if (!o.scenario.empty()) {
-        // The scenario keeps its fixed frames; each one is drawn and shown as it ends. The
-        // picture is of the frame the last step left, or of frame --frames when that comes first.
+    const bool fixedFrames = !o.scenario.empty() || o.autopilot;
+    if (fixedFrames) {
+        // A scenario (or the autopilot) keeps its fixed frames; each one is drawn and shown as it
+        // ends, as fast as the display allows. The picture is of the frame the last step left,
+        // or of frame --frames when that comes first.
         pump();
         // A frame's cost runs from the end of the one before: the world's tick, then drawing.
         Clock::time_point previous = Clock::now();
@@ -174,7 +176,7 @@ int WindowedLoop::Run(Runner& runner) {
             costs.push_back(std::chrono::duration<double, std::milli>(now - previous).count());
             previous = now;
         });
-        const int rc = RunScenario(runner, o.scenario);
+        const int rc = o.scenario.empty() ? runner.PlayAutopilot() : RunScenario(runner, o.scenario);
         Runner::SetFramePresenter({});
         ScenarioHooks::Get().screenshot = {};
         screenshot();
@@ -182,7 +184,7 @@ int WindowedLoop::Run(Runner& runner) {
     }
     Clock::time_point last = Clock::now();
     bool first = true;
-    while (o.scenario.empty() && !Application::quitRequested() && (frames < 0 || n < frames)) {
+    while (!fixedFrames && !Application::quitRequested() && (frames < 0 || n < frames)) {
         const Clock::time_point start = Clock::now();
         pump();
         // The first frame has no previous one to measure from.

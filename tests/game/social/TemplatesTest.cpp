@@ -99,6 +99,9 @@ TEST_F(TemplatesTest, SettingsControlsToggleSoundAndVibrationAndOpenTheirPages) 
     GameObject* root = Place("Social/SocialSettings");
     ASSERT_NE(root, nullptr);
     Frames(1);
+    // Closed until the menu's Settings opens it; its own Close shuts it again.
+    EXPECT_FALSE(At(root, "Controls")->activeSelf());
+    At(root, "Controls")->SetActive(true);
     Press(root, "Controls/Sound");
     EXPECT_TRUE(AudioListener::pause);
     Press(root, "Controls/Vibration");
@@ -113,6 +116,8 @@ TEST_F(TemplatesTest, SettingsControlsToggleSoundAndVibrationAndOpenTheirPages) 
     click.position = layout.CharacterRect(layout.links()[0].first).center();
     At(root, "Controls/Credits")->GetComponent<LinkTMP>()->OnPointerClick(click);
     EXPECT_EQ(Opened("http://quill.example/studio"), 1u);
+    Press(root, "Controls/Close");
+    EXPECT_FALSE(At(root, "Controls")->activeSelf());
 }
 
 }  // namespace
