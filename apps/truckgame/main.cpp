@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
     app.add_flag("--windowed", windowed, "open a window (the default; needs a display)")
         ->excludes(headlessOpt);
     std::string windowSize;
-    app.add_option("--window-size", windowSize, "WIDTHxHEIGHT of the window, or of the screen the UI lays out on "
+    app.add_option("--window-size", windowSize,
+                   "WIDTHxHEIGHT of the window, or of the screen the UI lays out on "
                    "headless (default 1280x720)")
         ->check([](const std::string& s) {
             int w = 0, h = 0;

@@ -313,14 +313,16 @@ void ParsePointer(const Where& w, const Json& v, Kind kind, ScenarioStep& s) {
         return;
     }
     if (!v.is_string())
-        w.FailType(verb, kind == Kind::Tap ? "an object address or [x, y]" : "an object address", v);
+        w.FailType(verb, kind == Kind::Tap ? "an object address or [x, y]" : "an object address",
+                   v);
     std::string text = w.Text(v, verb);
     s.pointer.text = text;
     const bool barePath = text.find('/') != std::string::npos && text.rfind("obj:", 0) != 0 &&
                           text.find(':') == std::string::npos;
     Address a = w.ParseAddress(barePath ? "obj:" + text : text);
     if (!a.CanNameObject())
-        w.Fail(Quoted(verb) + " must name an object (obj:Path, Type.field...), got " + Quoted(text));
+        w.Fail(Quoted(verb) + " must name an object (obj:Path, Type.field...), got " +
+               Quoted(text));
     s.pointer.object = std::move(a);
 }
 
@@ -356,15 +358,15 @@ void ParsePad(const Where& w, const Json& v, PadInput& pad) {
         pad.name = w.Text(v["button"], "button");
         pad.button = InputEvents::PadButtonIndex(pad.name);
         if (pad.button < 0)
-            w.Fail("unknown controller button " + Quoted(pad.name) + " (SDL's names: " +
-                   InputEvents::PadButtonNames() + ")");
+            w.Fail("unknown controller button " + Quoted(pad.name) +
+                   " (SDL's names: " + InputEvents::PadButtonNames() + ")");
         return;
     }
     pad.name = w.Text(v["axis"], "axis");
     pad.axis = InputEvents::PadAxisIndex(pad.name);
     if (pad.axis < 0)
-        w.Fail("unknown controller axis " + Quoted(pad.name) + " (SDL's names: " +
-               InputEvents::PadAxisNames() + ")");
+        w.Fail("unknown controller axis " + Quoted(pad.name) +
+               " (SDL's names: " + InputEvents::PadAxisNames() + ")");
     if (!v.contains("value")) w.Fail("\"axis\" needs \"value\"");
     const bool trigger = pad.name.find("trigger") != std::string::npos;
     pad.value = w.NumberIn(v["value"], "value", trigger ? 0 : -1, 1);

@@ -56,11 +56,10 @@ const char* ScenarioStep::VerbName(Kind kind) {
 
 const std::vector<ScenarioStep::Kind>& ScenarioStep::AllKinds() {
     static const std::vector<Kind> kinds{
-        Kind::Frames, Kind::Wait,      Kind::Realtime, Kind::Load,   Kind::Call,
-        Kind::Click,  Kind::Set,       Kind::Print,    Kind::Move,   Kind::Drive,
-        Kind::Fly,    Kind::Autopilot, Kind::Ads,      Kind::Expect, Kind::Until,
-        Kind::Tap,    Kind::Hold,      Kind::Drag,     Kind::Key,    Kind::Pad,
-        Kind::Screenshot};
+        Kind::Frames, Kind::Wait,   Kind::Realtime,  Kind::Load,  Kind::Call, Kind::Click,
+        Kind::Set,    Kind::Print,  Kind::Move,      Kind::Drive, Kind::Fly,  Kind::Autopilot,
+        Kind::Ads,    Kind::Expect, Kind::Until,     Kind::Tap,   Kind::Hold, Kind::Drag,
+        Kind::Key,    Kind::Pad,    Kind::Screenshot};
     return kinds;
 }
 

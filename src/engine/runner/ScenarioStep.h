@@ -52,7 +52,7 @@ struct ScenarioMove {
 // Where a tap, hold or drag lands: an object's on-screen centre, or a screen point.
 struct PointerTarget {
     std::optional<Address> object;
-    std::string text;                         // as written, for messages
+    std::string text;                            // as written, for messages
     std::optional<std::array<double, 2>> point;  // pixels, origin top left
 };
 

@@ -24,9 +24,9 @@ public:
     };
     struct Binding {
         Action action;
-        const char* what;                // as the README says it
-        std::vector<std::string> keys;   // Input key names
-        std::vector<std::string> pad;    // SDL controller button or axis names
+        const char* what;               // as the README says it
+        std::vector<std::string> keys;  // Input key names
+        std::vector<std::string> pad;   // SDL controller button or axis names
     };
     static const std::vector<Binding>& table();
     static const Binding& Of(Action action);

@@ -87,9 +87,10 @@ int KeyIndex(std::string_view name) {
 size_t AxisIndex(std::string_view name) {
     for (size_t i = 0; i < std::size(kAxes); ++i)
         if (name == kAxes[i].name) return i;
-    throw std::invalid_argument("Input: unknown axis \"" + std::string(name) +
-                                "\" (Horizontal, Vertical, Left Trigger, Right Trigger, Right Stick X or "
-                                "Right Stick Y)");
+    throw std::invalid_argument(
+        "Input: unknown axis \"" + std::string(name) +
+        "\" (Horizontal, Vertical, Left Trigger, Right Trigger, Right Stick X or "
+        "Right Stick Y)");
 }
 
 const ButtonDef& NamedButton(std::string_view name) {

@@ -10,16 +10,26 @@ namespace quill {
 namespace {
 
 // In SDL's order (SDL_GameControllerButton and SDL_GameControllerAxis).
-const char* const kPadButtons[] = {"a",          "b",          "x",
-                                   "y",          "back",       "guide",
-                                   "start",      "leftstick",  "rightstick",
-                                   "leftshoulder", "rightshoulder", "dpup",
-                                   "dpdown",     "dpleft",     "dpright",
+const char* const kPadButtons[] = {"a",
+                                   "b",
+                                   "x",
+                                   "y",
+                                   "back",
+                                   "guide",
+                                   "start",
+                                   "leftstick",
+                                   "rightstick",
+                                   "leftshoulder",
+                                   "rightshoulder",
+                                   "dpup",
+                                   "dpdown",
+                                   "dpleft",
+                                   "dpright",
                                    "misc1"};
-const char* const kPadAxes[] = {"leftx", "lefty", "rightx", "righty", "lefttrigger",
-                                "righttrigger"};
+const char* const kPadAxes[] = {"leftx",  "lefty",       "rightx",
+                                "righty", "lefttrigger", "righttrigger"};
 // Input's axis for each pad axis; a stick's y is flipped, the game's Vertical being up.
-const char* const kInputAxes[] = {"Horizontal",   "Vertical",     "Right Stick X",
+const char* const kInputAxes[] = {"Horizontal",    "Vertical",     "Right Stick X",
                                   "Right Stick Y", "Left Trigger", "Right Trigger"};
 
 bool delivered = false;

@@ -28,8 +28,7 @@ Button* KeyShortcuts::Target(const Shortcut& shortcut) {
 
 namespace {
 // In the frame's input phase, so keys from the window and from a scenario are seen alike.
-const int kShortcutsHook =
-    World::Get().AddHook(World::Phase::Input, [] { KeyShortcuts::Apply(); });
+const int kShortcutsHook = World::Get().AddHook(World::Phase::Input, [] { KeyShortcuts::Apply(); });
 }  // namespace
 
 void KeyShortcuts::Apply() {

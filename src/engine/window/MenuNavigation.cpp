@@ -93,7 +93,8 @@ void MenuNavigation::Apply() {
             continue;
         GameObject* focused = EventSystem::currentSelectedGameObject();
         const Selectable* from = focused ? focused->GetComponent<Selectable>() : nullptr;
-        if (Selectable* to = Next(from, p.direction)) EventSystem::SetSelectedGameObject(to->gameObject());
+        if (Selectable* to = Next(from, p.direction))
+            EventSystem::SetSelectedGameObject(to->gameObject());
         return;
     }
 }

@@ -161,8 +161,9 @@ int WindowedLoop::Run(Runner& runner) {
             if (!shotAsked.empty()) {
                 const std::string file = std::exchange(shotAsked, {});
                 try {
-                    Screenshot::WritePng(file, Screen::width, Screen::height,
-                                         Screenshot::ReadFramebuffer(Screen::width, Screen::height));
+                    Screenshot::WritePng(
+                        file, Screen::width, Screen::height,
+                        Screenshot::ReadFramebuffer(Screen::width, Screen::height));
                     runner.Say("screenshot: " + file);
                 } catch (const std::runtime_error& err) {
                     std::cerr << "truckgame: " << err.what() << "\n";
@@ -176,7 +177,8 @@ int WindowedLoop::Run(Runner& runner) {
             costs.push_back(std::chrono::duration<double, std::milli>(now - previous).count());
             previous = now;
         });
-        const int rc = o.scenario.empty() ? runner.PlayAutopilot() : RunScenario(runner, o.scenario);
+        const int rc =
+            o.scenario.empty() ? runner.PlayAutopilot() : RunScenario(runner, o.scenario);
         Runner::SetFramePresenter({});
         ScenarioHooks::Get().screenshot = {};
         screenshot();

@@ -26,8 +26,8 @@ Component* TargetOf(const PersistentCall& call) {
 
 // A call that closes what it sits on or steps back out of it.
 bool GoesBack(const PersistentCall& call) {
-    static const char* const kMethods[] = {"DisableMe",   "DisableDialog",  "GotIt",
-                                           "ClosePanel",  "CloseMapButton", "BackToModeSelection"};
+    static const char* const kMethods[] = {"DisableMe",  "DisableDialog",  "GotIt",
+                                           "ClosePanel", "CloseMapButton", "BackToModeSelection"};
     static const char* const kCommands[] = {"No", "Ok", "Resume", "Close", "Later"};
     if (std::find_if(std::begin(kMethods), std::end(kMethods),
                      [&](const char* m) { return call.method == m; }) != std::end(kMethods))

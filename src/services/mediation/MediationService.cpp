@@ -64,8 +64,8 @@ const bool kCoverSlot = [] {
         auto* sim = dynamic_cast<SimulatedAdNetwork*>(Slot().get());
         if (!sim || !sim->isShowing()) return {};
         const MediationAdFormat kind = sim->showingKind();
-        const bool rewarded = kind == MediationAdFormat::Rewarded ||
-                              kind == MediationAdFormat::RewardedInterstitial;
+        const bool rewarded =
+            kind == MediationAdFormat::Rewarded || kind == MediationAdFormat::RewardedInterstitial;
         return std::string(SimulatedAdView::kRootName) + " (" +
                (rewarded ? "rewarded" : "interstitial") + " ad " + sim->showingAdUnitId() + ")";
     };

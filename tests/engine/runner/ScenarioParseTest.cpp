@@ -109,9 +109,9 @@ TEST(ScenarioParser, ReadsEveryPart) {
     EXPECT_EQ(sc.start, "garage_scene");
 
     const std::vector<Kind> kinds{
-        Kind::Frames, Kind::Wait,      Kind::Realtime, Kind::Load,   Kind::Call, Kind::Call,
-        Kind::Click,  Kind::Set,       Kind::Print,    Kind::Move,   Kind::Move, Kind::Drive,
-        Kind::Fly,    Kind::Autopilot, Kind::Ads,      Kind::Expect, Kind::Until, Kind::Tap,
+        Kind::Frames, Kind::Wait,      Kind::Realtime, Kind::Load,   Kind::Call,      Kind::Call,
+        Kind::Click,  Kind::Set,       Kind::Print,    Kind::Move,   Kind::Move,      Kind::Drive,
+        Kind::Fly,    Kind::Autopilot, Kind::Ads,      Kind::Expect, Kind::Until,     Kind::Tap,
         Kind::Hold,   Kind::Drag,      Kind::Key,      Kind::Pad,    Kind::Screenshot};
     ASSERT_EQ(sc.steps.size(), kinds.size());
     for (size_t i = 0; i < kinds.size(); ++i) {
@@ -356,8 +356,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ScenarioParser, ReadsAPersonsInput) {
     Scenario sc = ScenarioParser::ParseText(
         WithSteps({R"({"tap": "NLevelSelection.nextButton"})", R"({"tap": "Canvas/Menu/Play"})",
-                   R"({"tap": [640, 100.5]})",
-                   R"({"hold": "obj:Controls/Gas", "seconds": 2})",
+                   R"({"tap": [640, 100.5]})", R"({"hold": "obj:Controls/Gas", "seconds": 2})",
                    R"({"drag": "Controls/Wheel", "by": [-40, 10], "seconds": 0.5})",
                    R"({"key": "Escape"})", R"({"key": ["Up", "Left Shift"], "seconds": 1.5})",
                    R"({"pad": {"button": "start"}})",

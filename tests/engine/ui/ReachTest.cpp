@@ -32,7 +32,10 @@ void PrintTo(const ReachCase& c, std::ostream* os) {
 const ReachCase kReach[] = {
     {"AButtonInTheOpenIsReached", [](ReachScene&) {}, true},
     {"APanelDrawnOverItCoversIt",
-     [](ReachScene& s) { s.panel->transform()->SetLocalPosition({0, 0, 0}); }, false},
+     [](ReachScene& s) {
+         s.panel->transform()->SetLocalPosition({0, 0, 0});
+     },
+     false},
     {"APanelThatLetsPointersThroughDoesNot",
      [](ReachScene& s) {
          s.panel->transform()->SetLocalPosition({0, 0, 0});
@@ -42,7 +45,10 @@ const ReachCase kReach[] = {
     {"ItsOwnLabelOnTopPassesThePressToIt",
      [](ReachScene& s) { s.label->GetComponent<Image>()->raycastTarget = true; }, true},
     {"OffTheScreenIsNotReached",
-     [](ReachScene& s) { s.button->transform()->SetLocalPosition({900, 0, 0}); }, false},
+     [](ReachScene& s) {
+         s.button->transform()->SetLocalPosition({900, 0, 0});
+     },
+     false},
     {"AnInactiveButtonIsNotReached", [](ReachScene& s) { s.button->SetActive(false); }, false},
     {"AButtonWithNoTargetGraphicTakesNoPress",
      [](ReachScene& s) { s.button->GetComponent<Image>()->raycastTarget = false; }, false},

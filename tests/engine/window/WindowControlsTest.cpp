@@ -120,8 +120,7 @@ TEST_P(Shortcuts, PressTheirButtonOnceWhileItCanBePressed) {
 const ShortcutCase kShortcuts[] = {
     {"TDetachesTheTrailer", SDLK_t, "DetachButton"},
     {"CChangesTheCamera", SDLK_c, "CameraButton"},
-    {"PadRightShoulderDetachesTheTrailer", 0, "DetachButton",
-     SDL_CONTROLLER_BUTTON_RIGHTSHOULDER},
+    {"PadRightShoulderDetachesTheTrailer", 0, "DetachButton", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER},
     {"PadYChangesTheCamera", 0, "CameraButton", SDL_CONTROLLER_BUTTON_Y},
 };
 INSTANTIATE_TEST_SUITE_P(Keys, Shortcuts, ::testing::ValuesIn(kShortcuts),
