@@ -357,6 +357,9 @@ TEST_F(ScenarioExecutorTest, TapsReachButtonsThroughTheEventSystemWhereAPersonWo
     EXPECT_THAT(p.out, Contains("ok step 2 (tap): 'Canvas/Add Button' at [640, 460]")) << p;
     EXPECT_THAT(p.out, Contains("ok step 4 (tap): [640, 460] on 'Canvas/Add Button/Label'")) << p;
     EXPECT_THAT(p.out, Contains("ok step 6 (tap): [640, 10] on nothing")) << p;
+    // A world object: where the main camera shows it.
+    p = Play(On(R"({"tap": "obj:Counter"})"));
+    EXPECT_THAT(p.out, Contains("ok step 1 (tap): 'Counter' at [688, 312]")) << p;
 }
 
 struct TapCase {
@@ -388,6 +391,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "drag): drag 'Far Button': off screen (its centre at [1540, 360] on a 1280x720 "
                 "screen)"},
         TapCase{R"({"tap": "Counter/Hidden"})", "tap): tap 'Hidden': inactive"},
+        TapCase{R"({"tap": "obj:Marker"})",
+                "tap): tap 'Marker': off screen (its centre at [1887, 485] on a 1280x720 screen)"},
+        TapCase{R"({"tap": "obj:Main Camera"})", "tap): tap 'Main Camera': behind the main camera"},
         TapCase{R"({"tap": "obj:Canvas"})",
                 "tap): tap 'Canvas': takes no pointer input (nothing there at [640, 360])"}));
 
