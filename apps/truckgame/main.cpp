@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "engine/render/Screen.h"
 #include "engine/runner/Runner.h"
 #include "engine/window/WindowSettings.h"
 
@@ -23,7 +24,9 @@ int main(int argc, char** argv) {
     app.add_flag("--windowed", windowed, "open a window (the default; needs a display)")
         ->excludes(headlessOpt);
     std::string windowSize;
-    app.add_option("--window-size", windowSize, "windowed: WIDTHxHEIGHT (default 1280x720)")
+    app.add_option("--window-size", windowSize,
+                   "WIDTHxHEIGHT of the window, or of the screen the UI lays out on "
+                   "headless (default 1280x720)")
         ->check([](const std::string& s) {
             int w = 0, h = 0;
             return ParseSize(s, w, h) ? std::string() : "expected WIDTHxHEIGHT, e.g. 1280x720";
@@ -77,6 +80,11 @@ int main(int argc, char** argv) {
     }
     if (!windowSize.empty())
         ParseSize(windowSize, quill::WindowSettings::width, quill::WindowSettings::height);
+    // Headless the UI lays out and hit-tests on a screen of the same size.
+    if (o.headless) {
+        quill::Screen::width = quill::WindowSettings::width;
+        quill::Screen::height = quill::WindowSettings::height;
+    }
     if (noVsync) quill::WindowSettings::vsync = false;
     if (noShadows) quill::WindowSettings::shadows = false;
     quill::Runner runner(o);

@@ -138,7 +138,10 @@ def challenge_ui():
                              [_call(dialog, "NChallengeDialog", "SkipCinematic")],
                              active=False)]},
                 {"name": "RespawnPanel", "layer": 5, "active": False,
-                 "components": [_rect((-520, -280), (200, 90)),
+                 # Bottom centre, between the touch wheel and the pedals, at every screen size.
+                 "components": [dict(_rect((0, 70), (200, 90)), fields={
+                     "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, 70],
+                     "sizeDelta": [200, 90]}),
                                 {"type": "Image", "fields": {"color": [0.1, 0.55, 0.35, 1]}},
                                 {"type": "Button", "fields": {"onClick": [
                                     _call(panel, "RespawnCar", "RespawnMyCar")]}},

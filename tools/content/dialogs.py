@@ -214,7 +214,9 @@ def fuel():
                           rect((0, -110), (200, 60)), {"type": "Image", "fields": {"color": RED}},
                           {"type": "Button", "fields": {"onClick": [close, closing]}}],
                        "children": [text("Label", "CLOSE", (0, 0), (200, 60), 24)]}]}
-    opener = button("FuelButton", "FUEL", (560, 200), p, c, "Open", GOLD, (140, 70))
+    opener = button("FuelButton", "FUEL", (-90, -290), p, c, "Open", GOLD, (140, 70))
+    # From the top-right corner, under the map button, at every screen size.
+    opener["components"][0]["fields"].update({"anchorMin": [1, 1], "anchorMax": [1, 1]})
     return {"name": me, "layer": UI, "components": [
         {"type": "RectTransform"}, {"type": "Canvas", "fields": {"sortingOrder": 450}},
         {"type": "AudioSource", "fields": {"playOnAwake": False, "loop": False}}],
@@ -226,7 +228,9 @@ def pause_button():
     return {"name": "PauseButton", "layer": UI, "components": [
         {"type": "RectTransform"}, {"type": "Canvas", "fields": {"sortingOrder": 400}}],
         "children": [{"name": "Button", "layer": UI, "components": [
-            rect((-580, 300), (90, 90)), {"type": "Image", "fields": {"color": BLUE}},
+            # From the top-left corner, right of the health bar, at every screen size.
+            rect((360, -55), (90, 90), anchorMin=[0, 1], anchorMax=[0, 1]),
+            {"type": "Image", "fields": {"color": BLUE}},
             {"type": "Button", "fields": {"onClick": []}}],
             "children": [text("Label", "II", (0, 0), (90, 90), 40)]}]}
 

@@ -327,7 +327,7 @@ def guidance():
                                         "mapParts": RIG["controls"]}}],
         "children": [
             {"name": "MapButton", "components": [
-                rect([1, 1], [1, 1], [110, 110], [-80, -80]),
+                rect([1, 1], [1, 1], [110, 110], [-80, -190]),
                 {"type": "Image", "fields": {"color": [1, 1, 1, 0.8]}},
                 {"type": "Button", "fields": {"onClick": [
                     {"target": "LargeMap", "component": "LargeMap",

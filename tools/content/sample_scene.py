@@ -166,6 +166,17 @@ def button(name, pos, label, calls, size=(200, 56)):
                           "components": [rect((0, 0), size), text(label, 22)]}]}
 
 
+def at_top(rect_component, x):
+    """Anchors a rect at the top edge, `x` across (0 left, 1 right)."""
+    rect_component["fields"].update({"anchorMin": [x, 1], "anchorMax": [x, 1]})
+    return rect_component
+
+
+def at_top_left(obj):
+    at_top(obj["components"][0], 0)
+    return obj
+
+
 def call(target, component, method, arg=None):
     c = {"target": target, "component": component, "method": method}
     if arg is not None:
@@ -201,10 +212,12 @@ def hud():
     return {"name": "HUD", "layer": 5, "components": [rect(None, None, stretch=True),
                                                       {"type": "Canvas"}],
             "children": [
+                # Both from the top edge, clear of the kit's camera and detach buttons in the
+                # top-right corner, at every screen size.
                 {"name": "MissionTime", "layer": 5,
-                 "components": [rect((0, 320), (200, 50)), text("00:00", 34)]},
-                button("Pause", (560, 320), "PAUSE",
-                       [call(HANDLER, "GameHandler", "Buttons", "Pause")], (140, 50)),
+                 "components": [at_top(rect((0, -40), (200, 50)), 0.5), text("00:00", 34)]},
+                at_top_left(button("Pause", (100, -40), "PAUSE",
+                                   [call(HANDLER, "GameHandler", "Buttons", "Pause")], (140, 50))),
                 dialog("MissionCompleteDialog", "DELIVERED!",
                        [("Continue", (0, -60), "CONTINUE", [close])],
                        [{"type": "InterstitialOnEnable", "fields": {"Intersitialstatic": True}}]),

@@ -206,6 +206,10 @@ std::function<void()>& framePresenter() {
 }
 }  // namespace
 
+bool Runner::HasFramePresenter() {
+    return bool(framePresenter());
+}
+
 void Runner::SetFramePresenter(std::function<void()> presenter) {
     framePresenter() = std::move(presenter);
 }
@@ -272,6 +276,8 @@ int Runner::RunToEnd() {
             std::cerr << "truckgame: the autopilot is not built yet\n";
             return kExitFailed;
         }
+        // Windowed, the loop draws each of the autopilot's frames.
+        if (!options_.headless && windowedLoop()) return windowedLoop()(*this);
         return SayBench(RunAutopilot(autopilotTick()));
     }
     if (!options_.headless) {
@@ -282,6 +288,14 @@ int Runner::RunToEnd() {
         return windowedLoop()(*this);
     }
     return SayBench(RunHeadless());
+}
+
+int Runner::PlayAutopilot() {
+    if (!autopilotTick()) {
+        std::cerr << "truckgame: the autopilot is not built yet\n";
+        return kExitFailed;
+    }
+    return RunAutopilot(autopilotTick());
 }
 
 int Runner::RunAutopilot(const Hook& tick) {

@@ -42,10 +42,15 @@ public:
     static void SetJournalPrinter(Hook printer);
     // Runs after every Frame (a windowed scenario draws and shows each frame); empty: none.
     static void SetFramePresenter(std::function<void()> presenter);
+    // Whether one is set (the window then also pumps the devices after each frame).
+    static bool HasFramePresenter();
     // The --autopilot run: called before every frame, it returns kAutopilotRunning to go on or
     // the exit status that ends the run.
     static constexpr int kAutopilotRunning = -1;
     static void SetAutopilot(Hook tick);
+    // The --autopilot run on a booted runner, frame after frame until the autopilot ends it
+    // (the windowed loop calls it with a frame presenter set, so each frame is drawn).
+    int PlayAutopilot();
 
 private:
     int RunToEnd();

@@ -12,12 +12,16 @@
 #include "engine/runner/ScenarioFailure.h"
 #include "engine/runner/ScenarioHooks.h"
 #include "engine/runner/ScenarioParser.h"
+#include "engine/runner/ScenarioPointer.h"
 #include "engine/runner/SceneSearch.h"
 #include "engine/runner/ValueJson.h"
 #include "engine/scene/ContentLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/ui/UiGraphics.h"
+#include "engine/window/Input.h"
+#include "engine/window/InputEvents.h"
 
 namespace quill {
 namespace {
@@ -168,6 +172,14 @@ void ScenarioExecutor::Check(const Scenario& sc) const {
                     AtAddress(s.address,
                               [&] { AddressChecker::Check(s.address, AddressChecker::Use::Read); });
                     break;
+                case Kind::Tap:
+                case Kind::Hold:
+                case Kind::Drag:
+                    if (s.pointer.object)
+                        AtAddress(*s.pointer.object, [&] {
+                            AddressChecker::Check(*s.pointer.object, AddressChecker::Use::Object);
+                        });
+                    break;
                 case Kind::Move:
                     AtAddress(s.move.object, [&] {
                         AddressChecker::Check(s.move.object, AddressChecker::Use::Object);
@@ -284,7 +296,28 @@ int ScenarioExecutor::Run(const Scenario& sc) {
 }
 
 void ScenarioExecutor::Frame() {
+    // In a window the loop pumps the devices after each frame; headless this is the pump.
+    const bool windowPumps = Runner::HasFramePresenter();
+    if (!windowPumps) Input::BeginFrame();
+    std::vector<std::function<void()>> events;
+    events.swap(pending_);
+    for (auto& e : events) e();
+    if (!windowPumps) Input::Advance(float(runner_.frameSeconds()));
     runner_.Frame();
+}
+
+void ScenarioExecutor::BeforeNextFrame(std::function<void()> event) {
+    pending_.push_back(std::move(event));
+}
+
+void ScenarioExecutor::HoldFor(double seconds, const std::function<void(double)>& each) {
+    const double from = Time::unscaledTime;
+    for (;;) {
+        const double gone = Time::unscaledTime - from;
+        if (gone >= seconds - 1e-9) return;
+        if (each) each(std::min(1.0, (gone + runner_.frameSeconds()) / seconds));
+        Frame();
+    }
 }
 
 void ScenarioExecutor::RunGameSeconds(double seconds) {
@@ -397,6 +430,16 @@ std::string ScenarioExecutor::RunStep(const ScenarioStep& s) {
         }
         case Kind::Until:
             return Until(s);
+        case Kind::Tap:
+        case Kind::Hold:
+        case Kind::Drag:
+            return Pointer(s);
+        case Kind::Key:
+            return Keys(s);
+        case Kind::Pad:
+            return Pad(s);
+        case Kind::Screenshot:
+            return Screenshot(s);
     }
     return {};
 }
@@ -505,6 +548,84 @@ std::string ScenarioExecutor::Until(const ScenarioStep& s) {
             throw ScenarioFailure::Failed(why + " (after " + Seconds(s.timeout) + ")");
         Frame();
     }
+}
+
+std::string ScenarioExecutor::Pointer(const ScenarioStep& s) {
+    constexpr int kPointer = 0;  // the mouse; a finger takes the same path
+    const char* verb = ScenarioStep::VerbName(s.kind);
+    Vector2 at;
+    std::string what;
+    if (s.pointer.point) {
+        at = ScenarioPointer::FromTopLeft((*s.pointer.point)[0], (*s.pointer.point)[1]);
+        if (std::string cover = ScenarioPointer::Cover(); !cover.empty())
+            throw ScenarioFailure::Failed(std::string(verb) + " " + ScenarioPointer::Shown(at) +
+                                          ": covered by '" + cover + "'");
+        GameObject* top = UiGraphics::Raycast(at);
+        what = ScenarioPointer::Shown(at) + " on " +
+               (top ? "'" + ScenarioPointer::PathOf(top) + "'" : std::string("nothing"));
+    } else {
+        GameObject* go =
+            AtAddress(*s.pointer.object, [&] { return resolver_.ObjectAt(*s.pointer.object); });
+        at = ScenarioPointer::Aim(*go, verb);
+        what = "'" + ScenarioPointer::PathOf(go) + "' at " + ScenarioPointer::Shown(at);
+    }
+    BeforeNextFrame([at] { InputEvents::PointerDown(at, kPointer); });
+    Frame();
+    Vector2 end = at;
+    if (s.kind == Kind::Hold) {
+        HoldFor(s.seconds);
+    } else if (s.kind == Kind::Drag) {
+        // The scenario's dy grows downward, the screen's y upward.
+        const Vector2 by{float(s.by[0]), -float(s.by[1])};
+        end = at + by;
+        HoldFor(s.seconds, [&](double t) {
+            const Vector2 p = at + by * float(t);
+            BeforeNextFrame([p] { InputEvents::PointerMove(p, kPointer); });
+        });
+    }
+    BeforeNextFrame([end] { InputEvents::PointerUp(end, kPointer); });
+    Frame();
+    if (s.kind == Kind::Tap) return what;
+    return what + (s.kind == Kind::Drag ? " by " + Short(s.raw["by"]) : std::string()) + " for " +
+           Seconds(s.seconds);
+}
+
+std::string ScenarioExecutor::Keys(const ScenarioStep& s) {
+    const std::vector<std::string> keys = s.keys;
+    BeforeNextFrame([keys] {
+        for (const std::string& k : keys) InputEvents::Key(k, true);
+    });
+    Frame();
+    if (s.seconds > 0) HoldFor(s.seconds);
+    BeforeNextFrame([keys] {
+        for (const std::string& k : keys) InputEvents::Key(k, false);
+    });
+    Frame();
+    return Short(s.raw["key"]) + (s.seconds > 0 ? " for " + Seconds(s.seconds) : std::string());
+}
+
+std::string ScenarioExecutor::Pad(const ScenarioStep& s) {
+    const PadInput pad = s.pad;
+    auto apply = [pad](bool on) {
+        if (pad.button >= 0) {
+            InputEvents::PadButton(pad.button, on);
+        } else {
+            InputEvents::PadAxis(pad.axis, on ? float(pad.value) : 0.0f);
+        }
+    };
+    BeforeNextFrame([apply] { apply(true); });
+    Frame();
+    if (s.seconds > 0) HoldFor(s.seconds);
+    BeforeNextFrame([apply] { apply(false); });
+    Frame();
+    return Short(s.raw["pad"]) + (s.seconds > 0 ? " for " + Seconds(s.seconds) : std::string());
+}
+
+std::string ScenarioExecutor::Screenshot(const ScenarioStep& s) {
+    auto& shot = ScenarioHooks::Get().screenshot;
+    if (shot) shot(s.file);
+    Frame();  // the frame the picture is of
+    return shot ? s.file : "nothing drawn (headless), " + s.file + " not written";
 }
 
 int RunScenario(Runner& runner, const std::string& file) {

@@ -46,11 +46,22 @@ private:
     std::string Move(const ScenarioMove& move);
     void Expect(const std::vector<AddressValue>& pairs, std::string* why);
     std::string Until(const ScenarioStep& step);
+    // A person's input: pointers, keys, a game controller, and the picture.
+    std::string Pointer(const ScenarioStep& step);
+    std::string Keys(const ScenarioStep& step);
+    std::string Pad(const ScenarioStep& step);
+    std::string Screenshot(const ScenarioStep& step);
+    // Runs frames until `seconds` of unscaled time have passed since `from`; `each` before
+    // every frame with the share of the time gone (0..1).
+    void HoldFor(double seconds, const std::function<void(double)>& each = {});
+    // Input delivered before the next frame, where the window's events would arrive.
+    void BeforeNextFrame(std::function<void()> event);
 
     void Fail(const std::string& place, const ScenarioFailure& f, const Scenario& sc, int line);
 
     Runner& runner_;
     AddressResolver resolver_;
+    std::vector<std::function<void()>> pending_;
     Sink out_, err_;
 };
 

@@ -51,6 +51,14 @@ struct ScenarioHooks {
     // registered; returns false when the object has no button.
     std::function<bool(GameObject& object)> press;
 
+    // What covers the whole screen now (a full-screen ad), named for the failure of a tap it
+    // swallows; empty when nothing does.
+    std::function<std::string()> screenCover;
+
+    // Windowed: saves the next drawn frame as a PNG (the "screenshot" step runs that frame).
+    // Empty headless.
+    std::function<void(const std::string& file)> screenshot;
+
     // The listener volume, for "audio.volume" when no static field AudioListener.volume is
     // registered.
     std::function<float()> audioVolumeGet;

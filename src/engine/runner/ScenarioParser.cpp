@@ -14,6 +14,7 @@
 #include "engine/runner/ScenarioDuplicateKeys.h"
 #include "engine/runner/ScenarioError.h"
 #include "engine/runner/ScenarioSourceMap.h"
+#include "engine/window/InputEvents.h"
 
 namespace quill {
 namespace {
@@ -94,6 +95,13 @@ public:
         if (!v.is_object()) FailType(field, "an object", v);
         if (nonEmpty && v.empty()) Fail(Quoted(field) + " must not be empty");
         return v;
+    }
+    std::array<double, 2> Vector2(const Json& v, std::string_view field) const {
+        if (!v.is_array() || v.size() != 2 ||
+            !std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_number(); })) {
+            FailType(field, "[x, y]", v);
+        }
+        return {v[0].get<double>(), v[1].get<double>()};
     }
     std::array<double, 3> Vector3(const Json& v, std::string_view field) const {
         if (!v.is_array() || v.size() != 3 ||
@@ -296,6 +304,75 @@ void ParseFly(const Where& w, const Json& v, FlyInput& in) {
     if (v.contains("lift")) in.lift = w.NumberIn(v["lift"], "lift", -1, 1);
 }
 
+// "tap", "hold" and "drag": an object address ("obj:" may be left out of a path with a '/'),
+// or, for a tap, a screen point [x, y].
+void ParsePointer(const Where& w, const Json& v, Kind kind, ScenarioStep& s) {
+    const char* verb = ScenarioStep::VerbName(kind);
+    if (kind == Kind::Tap && v.is_array()) {
+        s.pointer.point = w.Vector2(v, verb);
+        s.pointer.text = Shown(v);
+        return;
+    }
+    if (!v.is_string())
+        w.FailType(verb, kind == Kind::Tap ? "an object address or [x, y]" : "an object address",
+                   v);
+    std::string text = w.Text(v, verb);
+    s.pointer.text = text;
+    const bool barePath = text.find('/') != std::string::npos && text.rfind("obj:", 0) != 0 &&
+                          text.find(':') == std::string::npos;
+    Address a = w.ParseAddress(barePath ? "obj:" + text : text);
+    if (!a.CanNameObject())
+        w.Fail(Quoted(verb) + " must name an object (obj:Path, Type.field...), got " +
+               Quoted(text));
+    s.pointer.object = std::move(a);
+}
+
+// "key": one SDL key name or a list of them, pressed together.
+void ParseKeys(const Where& w, const Json& v, ScenarioStep& s) {
+    std::vector<Json> names;
+    if (v.is_array()) {
+        if (v.empty()) w.FailType("key", "a key name or a non-empty list of them", v);
+        names.assign(v.begin(), v.end());
+    } else {
+        names.push_back(v);
+    }
+    for (const Json& n : names) {
+        std::string name = w.Text(n, "key");
+        std::string key = InputEvents::KeyOfSdlName(name);
+        if (key.empty())
+            w.Fail("unknown key " + Quoted(name) +
+                   " (SDL's names: Escape, Return, Space, Up, Left, A, F1, Left Shift, ...)");
+        if (std::find(s.keys.begin(), s.keys.end(), key) != s.keys.end())
+            w.Fail("key " + Quoted(name) + " is named twice");
+        s.keys.push_back(key);
+    }
+}
+
+// "pad": {"button": "start"} or {"axis": "righttrigger", "value": 1}.
+void ParsePad(const Where& w, const Json& v, PadInput& pad) {
+    w.Object(v, "pad", true);
+    w.OnlyKeys(v, "\"pad\"", {"button", "axis", "value"});
+    if (v.contains("button") == v.contains("axis"))
+        w.Fail("\"pad\" takes either \"button\" or \"axis\"");
+    if (v.contains("button")) {
+        if (v.contains("value")) w.Fail("\"value\" goes with \"axis\", not \"button\"");
+        pad.name = w.Text(v["button"], "button");
+        pad.button = InputEvents::PadButtonIndex(pad.name);
+        if (pad.button < 0)
+            w.Fail("unknown controller button " + Quoted(pad.name) +
+                   " (SDL's names: " + InputEvents::PadButtonNames() + ")");
+        return;
+    }
+    pad.name = w.Text(v["axis"], "axis");
+    pad.axis = InputEvents::PadAxisIndex(pad.name);
+    if (pad.axis < 0)
+        w.Fail("unknown controller axis " + Quoted(pad.name) +
+               " (SDL's names: " + InputEvents::PadAxisNames() + ")");
+    if (!v.contains("value")) w.Fail("\"axis\" needs \"value\"");
+    const bool trigger = pad.name.find("trigger") != std::string::npos;
+    pad.value = w.NumberIn(v["value"], "value", trigger ? 0 : -1, 1);
+}
+
 // The keys a step of each verb may carry besides the verb itself.
 std::vector<std::string_view> CompanionKeys(Kind kind) {
     switch (kind) {
@@ -309,6 +386,12 @@ std::vector<std::string_view> CompanionKeys(Kind kind) {
         case Kind::Autopilot:
         case Kind::Until:
             return {"timeout"};
+        case Kind::Hold:
+        case Kind::Key:
+        case Kind::Pad:
+            return {"seconds"};
+        case Kind::Drag:
+            return {"by", "seconds"};
         default:
             return {};
     }
@@ -416,6 +499,29 @@ ScenarioStep ParseStep(const std::string& file, const ScenarioSourceMap& map, si
         case Kind::Until:
             s.values = ParsePairs(w, v, "until", false);
             s.timeout = w.PositiveNumber(required("timeout"), "timeout");
+            break;
+        case Kind::Tap:
+            ParsePointer(w, v, s.kind, s);
+            break;
+        case Kind::Hold:
+            ParsePointer(w, v, s.kind, s);
+            s.seconds = w.PositiveNumber(required("seconds"), "seconds");
+            break;
+        case Kind::Drag:
+            ParsePointer(w, v, s.kind, s);
+            s.by = w.Vector2(required("by"), "by");
+            s.seconds = w.PositiveNumber(required("seconds"), "seconds");
+            break;
+        case Kind::Key:
+            ParseKeys(w, v, s);
+            if (step.contains("seconds")) s.seconds = w.PositiveNumber(step["seconds"], "seconds");
+            break;
+        case Kind::Pad:
+            ParsePad(w, v, s.pad);
+            if (step.contains("seconds")) s.seconds = w.PositiveNumber(step["seconds"], "seconds");
+            break;
+        case Kind::Screenshot:
+            s.file = w.Text(v, "screenshot");
             break;
     }
     return s;

@@ -38,15 +38,28 @@ const char* ScenarioStep::VerbName(Kind kind) {
             return "expect";
         case Kind::Until:
             return "until";
+        case Kind::Tap:
+            return "tap";
+        case Kind::Hold:
+            return "hold";
+        case Kind::Drag:
+            return "drag";
+        case Kind::Key:
+            return "key";
+        case Kind::Pad:
+            return "pad";
+        case Kind::Screenshot:
+            return "screenshot";
     }
     return "?";
 }
 
 const std::vector<ScenarioStep::Kind>& ScenarioStep::AllKinds() {
     static const std::vector<Kind> kinds{
-        Kind::Frames, Kind::Wait,      Kind::Realtime, Kind::Load,   Kind::Call,
-        Kind::Click,  Kind::Set,       Kind::Print,    Kind::Move,   Kind::Drive,
-        Kind::Fly,    Kind::Autopilot, Kind::Ads,      Kind::Expect, Kind::Until};
+        Kind::Frames, Kind::Wait,   Kind::Realtime,  Kind::Load,  Kind::Call, Kind::Click,
+        Kind::Set,    Kind::Print,  Kind::Move,      Kind::Drive, Kind::Fly,  Kind::Autopilot,
+        Kind::Ads,    Kind::Expect, Kind::Until,     Kind::Tap,   Kind::Hold, Kind::Drag,
+        Kind::Key,    Kind::Pad,    Kind::Screenshot};
     return kinds;
 }
 

@@ -49,6 +49,21 @@ struct ScenarioMove {
     std::optional<std::array<double, 3>> rotation;  // euler angles
 };
 
+// Where a tap, hold or drag lands: an object's on-screen centre, or a screen point.
+struct PointerTarget {
+    std::optional<Address> object;
+    std::string text;                            // as written, for messages
+    std::optional<std::array<double, 2>> point;  // pixels, origin top left
+};
+
+// A game controller's button or axis (SDL's index and name); the axis' value while held.
+struct PadInput {
+    int button = -1;
+    int axis = -1;
+    std::string name;
+    double value = 0;
+};
+
 // One step of a scenario. Only the members of its kind are filled in.
 struct ScenarioStep {
     enum class Kind {
@@ -67,6 +82,12 @@ struct ScenarioStep {
         Ads,
         Expect,
         Until,
+        Tap,
+        Hold,
+        Drag,
+        Key,
+        Pad,
+        Screenshot,
     };
 
     Kind kind = Kind::Frames;
@@ -87,6 +108,12 @@ struct ScenarioStep {
     DriveInput drive;                     // drive
     FlyInput fly;                         // fly
     AdsScript ads;                        // ads
+    PointerTarget pointer;                // tap, hold, drag
+    std::array<double, 2> by{};           // drag: pixels, y down
+    std::vector<std::string> keys;        // key: Input key names
+    PadInput pad;                         // pad
+    std::string file;                     // screenshot
+    // seconds also holds hold, drag, key and pad; 0 for key and pad means one frame
 
     // "step 4 (until)"
     std::string Describe() const;

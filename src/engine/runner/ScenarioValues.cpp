@@ -30,8 +30,25 @@ std::string Diff(const json& e, const json& a) {
     return "expected " + e.dump() + ", got " + a.dump();
 }
 
+// {"above": x, "below": y} (either or both) against a number: a bound, not a value, for
+// what a person's input only roughly fixes (a speed after a held pedal).
+bool IsBound(const json& e) {
+    if (!e.is_object() || e.empty()) return false;
+    for (const auto& [key, value] : e.items())
+        if ((key != "above" && key != "below") || !value.is_number()) return false;
+    return true;
+}
+
 // On a mismatch, `place` is where inside the values (".key", "[i]", nested) and `detail` what.
 bool Match(const json& e, const json& a, std::string& place, std::string& detail) {
+    if (IsBound(e) && a.is_number()) {
+        const double v = a.get<double>();
+        if ((!e.contains("above") || v > e["above"].get<double>()) &&
+            (!e.contains("below") || v < e["below"].get<double>()))
+            return true;
+        detail = "expected " + e.dump() + ", got " + a.dump();
+        return false;
+    }
     if (e.is_number() && a.is_number()) {
         if (NumbersEqual(e, a)) return true;
         detail = Diff(e, a);

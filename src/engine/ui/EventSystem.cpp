@@ -200,6 +200,11 @@ void EventSystem::PointerUp(Vector2 screen, int pointerId) {
     }
 }
 
+GameObject* EventSystem::PressTarget(GameObject* hit) {
+    if (GameObject* g = HandlerObject<IPointerDownHandler>(hit)) return g;
+    return HandlerObject<IPointerClickHandler>(hit);
+}
+
 bool EventSystem::IsPointerOverGameObject(int pointerId) {
     auto& pointers = state().pointers;
     auto it = pointers.find(pointerId);

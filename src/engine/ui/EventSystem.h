@@ -30,6 +30,9 @@ public:
     static void PointerDown(Vector2 screen, int pointerId = 0);
     static void PointerMove(Vector2 screen, int pointerId = 0);
     static void PointerUp(Vector2 screen, int pointerId = 0);
+    // The object a press on `hit` reaches: the first up the hierarchy that takes a press or a
+    // click (null: none does).
+    static GameObject* PressTarget(GameObject* hit);
     // Whether the pointer's last position is over a raycast target.
     static bool IsPointerOverGameObject(int pointerId = 0);
     static bool IsPointerPressed(int pointerId = 0);

@@ -4,9 +4,11 @@
 #include <functional>
 #include <unordered_map>
 
+#include "engine/render/Screen.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Selectable.h"
@@ -132,6 +134,18 @@ std::vector<GameObject*> UiGraphics::RaycastAll(Vector2 screen) {
 GameObject* UiGraphics::Raycast(Vector2 screen) {
     auto hits = RaycastAll(screen);
     return hits.empty() ? nullptr : hits.front();
+}
+
+bool UiGraphics::OnTop(GameObject& control, Vector2* centre) {
+    const RectTransform* rt = control.GetComponent<RectTransform>();
+    if (!rt || !rt->canvas() || !control.activeInHierarchy()) return false;
+    const Vector2 c = rt->GetWorldRect().center();
+    if (centre) *centre = c;
+    if (c.x < 0 || c.y < 0 || c.x >= float(Screen::width) || c.y >= float(Screen::height))
+        return false;
+    for (GameObject* g = EventSystem::PressTarget(Raycast(c)); g; g = g->parentObject())
+        if (g == &control) return true;
+    return false;
 }
 
 void UiGraphics::UpdateLayout() {

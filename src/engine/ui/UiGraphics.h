@@ -61,6 +61,10 @@ public:
     // Every one under the point, topmost first.
     static std::vector<GameObject*> RaycastAll(Vector2 screen);
 
+    // Whether a press at the centre of `control`'s rectangle reaches it (nothing on top takes
+    // it first); the centre, in screen pixels, goes to `centre` when given.
+    static bool OnTop(GameObject& control, Vector2* centre = nullptr);
+
     // Brings every UI Transform in line with its layout (once per frame, before input).
     static void UpdateLayout();
     // Registers UpdateLayout with the frame (once; canvases call it when made).

@@ -39,6 +39,9 @@ const AxisDef kAxes[] = {
     // Gamepad triggers, 0..1; no keys.
     {"Left Trigger", {}, {}},
     {"Right Trigger", {}, {}},
+    // The pad's right stick (the camera), -1..1, up positive; no keys.
+    {"Right Stick X", {}, {}},
+    {"Right Stick Y", {}, {}},
 };
 
 struct ButtonDef {
@@ -84,8 +87,10 @@ int KeyIndex(std::string_view name) {
 size_t AxisIndex(std::string_view name) {
     for (size_t i = 0; i < std::size(kAxes); ++i)
         if (name == kAxes[i].name) return i;
-    throw std::invalid_argument("Input: unknown axis \"" + std::string(name) +
-                                "\" (Horizontal, Vertical, Left Trigger or Right Trigger)");
+    throw std::invalid_argument(
+        "Input: unknown axis \"" + std::string(name) +
+        "\" (Horizontal, Vertical, Left Trigger, Right Trigger, Right Stick X or "
+        "Right Stick Y)");
 }
 
 const ButtonDef& NamedButton(std::string_view name) {

@@ -24,7 +24,7 @@ public:
     // "Horizontal" (left/right, a/d, left stick x) and "Vertical" (down/up, s/w, left stick y),
     // -1..1. GetAxis moves toward the keys at 3 units a second and snaps through 0 on reversal;
     // a stick that is pushed further than the keys wins. "Left Trigger" and "Right Trigger" are
-    // the gamepad's triggers, 0..1.
+    // the gamepad's triggers, 0..1; "Right Stick X" and "Right Stick Y" its right stick.
     static float GetAxis(std::string_view axis);
     static float GetAxisRaw(std::string_view axis);
 

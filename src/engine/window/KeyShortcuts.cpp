@@ -3,15 +3,16 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
-#include "engine/window/Input.h"
+#include "engine/window/Controls.h"
 
 namespace quill {
 
 const std::vector<KeyShortcuts::Shortcut>& KeyShortcuts::shortcuts() {
     static const auto* list = new std::vector<Shortcut>{
-        {"escape", {"PauseButton", "PauseBtn", "Pause", "pauseButton", "BtnPause"}},
-        {"t", {"DetachButton", "DetachTrailerButton", "DetachTrailer", "TrailerButton", "Detach"}},
-        {"c", {"CameraButton", "CameraChangeButton", "ChangeCamera", "CamButton", "CameraBtn"}},
+        {Controls::Action::DetachTrailer,
+         {"DetachButton", "DetachTrailerButton", "DetachTrailer", "TrailerButton", "Detach"}},
+        {Controls::Action::Camera,
+         {"CameraButton", "CameraChangeButton", "ChangeCamera", "CamButton", "CameraBtn"}},
     };
     return *list;
 }
@@ -25,10 +26,17 @@ Button* KeyShortcuts::Target(const Shortcut& shortcut) {
     return nullptr;
 }
 
+namespace {
+// In the frame's input phase, so keys from the window and from a scenario are seen alike.
+const int kShortcutsHook = World::Get().AddHook(World::Phase::Input, [] { KeyShortcuts::Apply(); });
+}  // namespace
+
 void KeyShortcuts::Apply() {
     for (const Shortcut& s : shortcuts()) {
-        if (!Input::GetKeyDown(s.key)) continue;
-        if (Button* b = Target(s)) World::Guard("key shortcut " + s.key, [b] { b->Press(); });
+        if (!Controls::Pressed(s.action)) continue;
+        if (Button* b = Target(s))
+            World::Guard(std::string("key shortcut: ") + Controls::Of(s.action).what,
+                         [b] { b->Press(); });
     }
 }
 

@@ -2,18 +2,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/window/Controls.h"
+
 namespace quill {
 
 class Button;
 
-// Keys that press the game's on-screen buttons in a window: Escape (and a pad's Back) the pause
-// button, "t" the trailer's detach button, "c" the camera button. A button is found by its
-// object's name among the candidates, active and interactable, first in scene order; a key
-// with no such button does nothing here (game code can still read it, e.g. "Cancel").
+// Keys and pad buttons that press the vehicle kit's on-screen buttons (Controls' detach and
+// camera). A button is found by its object's name among the candidates, active and
+// interactable, first in scene order; a key with no such button does nothing here. The pause
+// is the game's (it finds the pause dialog's opener).
 class KeyShortcuts {
 public:
     struct Shortcut {
-        std::string key;                 // an Input key name
+        Controls::Action action;
         std::vector<std::string> names;  // button objects it presses, first found wins
     };
     static const std::vector<Shortcut>& shortcuts();

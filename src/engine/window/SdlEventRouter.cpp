@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/window/Input.h"
+#include "engine/window/InputEvents.h"
 
 namespace quill {
 
@@ -30,28 +31,13 @@ int MouseButtonOf(uint8_t sdlButton) {
     }
 }
 
-const char* StickAxisOf(uint8_t sdlAxis) {
-    switch (sdlAxis) {
-        case SDL_CONTROLLER_AXIS_LEFTX:
-            return "Horizontal";
-        case SDL_CONTROLLER_AXIS_LEFTY:
-            return "Vertical";
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-            return "Left Trigger";
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-            return "Right Trigger";
-        default:
-            return nullptr;
-    }
-}
-
-float StickValue(int16_t raw, bool flip) {
+float StickValue(int16_t raw) {
     float v = float(raw) / 32767.0f;
     if (std::fabs(v) < SdlEventRouter::kStickDeadZone) return 0;
     // Rescaled so the stick still reaches 1, starting from 0 at the dead zone's edge.
     v = (std::fabs(v) - SdlEventRouter::kStickDeadZone) / (1 - SdlEventRouter::kStickDeadZone) *
         (v < 0 ? -1.0f : 1.0f);
-    return flip ? -v : v;
+    return v;
 }
 
 }  // namespace
@@ -175,11 +161,10 @@ void SdlEventRouter::Route(const SDL_Event& e) {
         case SDL_KEYUP: {
             const bool down = e.type == SDL_KEYDOWN;
             const std::string_view name = KeyName(e.key.keysym.sym);
-            if (!name.empty()) Input::SetKey(name, down);
-            if (down && e.key.keysym.sym == SDLK_BACKSPACE) EventSystem::SendDeleteBackward();
-            if (down && !e.key.repeat &&
-                (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER))
-                EventSystem::SendSubmit();
+            if (!name.empty()) InputEvents::Key(name, down);
+            // A held backspace deletes on every repeat.
+            if (down && e.key.repeat && e.key.keysym.sym == SDLK_BACKSPACE)
+                EventSystem::SendDeleteBackward();
             break;
         }
         case SDL_TEXTINPUT:
@@ -187,9 +172,7 @@ void SdlEventRouter::Route(const SDL_Event& e) {
             break;
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // the finger events have it
-            const Vector2 p = ToScreen(float(e.motion.x), float(e.motion.y));
-            Input::SetMousePosition(p);
-            EventSystem::PointerMove(p, 0);
+            InputEvents::PointerMove(ToScreen(float(e.motion.x), float(e.motion.y)), 0);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -199,10 +182,13 @@ void SdlEventRouter::Route(const SDL_Event& e) {
             if (b < 0) break;
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             const Vector2 p = ToScreen(float(e.button.x), float(e.button.y));
-            Input::SetMousePosition(p);
-            Input::SetMouseButton(b, down);
             // Only the left button is a pointer, as a finger would be.
-            if (b == 0) down ? EventSystem::PointerDown(p, 0) : EventSystem::PointerUp(p, 0);
+            if (b == 0) {
+                down ? InputEvents::PointerDown(p, 0) : InputEvents::PointerUp(p, 0);
+            } else {
+                Input::SetMousePosition(p);
+                Input::SetMouseButton(b, down);
+            }
             break;
         }
         case SDL_FINGERDOWN:
@@ -213,11 +199,11 @@ void SdlEventRouter::Route(const SDL_Event& e) {
             const int id = PointerOfFinger(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (id < 0) break;
             if (e.type == SDL_FINGERDOWN) {
-                EventSystem::PointerDown(p, id);
+                InputEvents::PointerDown(p, id);
             } else if (e.type == SDL_FINGERMOTION) {
-                EventSystem::PointerMove(p, id);
+                InputEvents::PointerMove(p, id);
             } else {
-                EventSystem::PointerUp(p, id);
+                InputEvents::PointerUp(p, id);
                 fingers_.erase(e.tfinger.fingerId);
             }
             break;
@@ -229,16 +215,11 @@ void SdlEventRouter::Route(const SDL_Event& e) {
             }
             break;
         case SDL_CONTROLLERAXISMOTION:
-            // SDL's stick y grows downward; the game's Vertical is up.
-            if (const char* axis = StickAxisOf(e.caxis.axis))
-                Input::SetStick(
-                    axis, StickValue(e.caxis.value, e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY));
+            InputEvents::PadAxis(e.caxis.axis, StickValue(e.caxis.value));
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            if (e.cbutton.button < 16)
-                Input::SetKey("joystick button " + std::to_string(e.cbutton.button),
-                              e.type == SDL_CONTROLLERBUTTONDOWN);
+            InputEvents::PadButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
             break;
         default:
             break;

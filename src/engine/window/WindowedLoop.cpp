@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
@@ -24,13 +25,13 @@
 #include "engine/render/gl/GlRenderBackend.h"
 #include "engine/runner/Runner.h"
 #include "engine/runner/ScenarioExecutor.h"
+#include "engine/runner/ScenarioHooks.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiGraphics.h"
 #include "engine/window/BlobShadows.h"
 #include "engine/window/CameraViewport.h"
 #include "engine/window/Input.h"
-#include "engine/window/KeyShortcuts.h"
 #include "engine/window/Screenshot.h"
 #include "engine/window/SdlEventRouter.h"
 #include "engine/window/UiPainter.h"
@@ -114,7 +115,6 @@ int WindowedLoop::Run(Runner& runner) {
             router.SetSizes(window->width(), window->height(), window->pixelWidth(),
                             window->pixelHeight());
         if (Input::GetKeyDown("f11")) window->SetFullscreen(!window->fullscreen());
-        KeyShortcuts::Apply();
     };
     int status = kExitOk;
     // The frame as drawn (before its swap), kept for the picture.
@@ -149,16 +149,32 @@ int WindowedLoop::Run(Runner& runner) {
     const int64_t frames = o.frames.value_or(-1);  // none: until the game quits
     std::vector<double> costs;
     int64_t n = 0;
-    if (!o.scenario.empty()) {
-        // The scenario keeps its fixed frames; each one is drawn and shown as it ends. The
-        // picture is of the frame the last step left, or of frame --frames when that comes first.
+    const bool fixedFrames = !o.scenario.empty() || o.autopilot;
+    if (fixedFrames) {
+        // A scenario (or the autopilot) keeps its fixed frames; each one is drawn and shown as it
+        // ends, as fast as the display allows. The picture is of the frame the last step left,
+        // or of frame --frames when that comes first.
         pump();
         // A frame's cost runs from the end of the one before: the world's tick, then drawing.
         Clock::time_point previous = Clock::now();
+        std::string shotAsked;  // a "screenshot" step's file, saved from the next frame
+        ScenarioHooks::Get().screenshot = [&](const std::string& file) { shotAsked = file; };
         Runner::SetFramePresenter([&] {
             paint(runner.frameSeconds());
             ++n;
             if (!o.screenshot.empty() && (frames < 0 || n <= frames)) keep();
+            if (!shotAsked.empty()) {
+                const std::string file = std::exchange(shotAsked, {});
+                try {
+                    Screenshot::WritePng(
+                        file, Screen::width, Screen::height,
+                        Screenshot::ReadFramebuffer(Screen::width, Screen::height));
+                    runner.Say("screenshot: " + file);
+                } catch (const std::runtime_error& err) {
+                    std::cerr << "truckgame: " << err.what() << "\n";
+                    status = kExitFailed;
+                }
+            }
             window->Swap();
             pump();
             Input::Advance(float(runner.frameSeconds()));
@@ -166,14 +182,16 @@ int WindowedLoop::Run(Runner& runner) {
             costs.push_back(std::chrono::duration<double, std::milli>(now - previous).count());
             previous = now;
         });
-        const int rc = RunScenario(runner, o.scenario);
+        const int rc =
+            o.scenario.empty() ? runner.PlayAutopilot() : RunScenario(runner, o.scenario);
         Runner::SetFramePresenter({});
+        ScenarioHooks::Get().screenshot = {};
         screenshot();
         if (status == kExitOk) status = rc;
     }
     Clock::time_point last = Clock::now();
     bool first = true;
-    while (o.scenario.empty() && !Application::quitRequested() && (frames < 0 || n < frames)) {
+    while (!fixedFrames && !Application::quitRequested() && (frames < 0 || n < frames)) {
         const Clock::time_point start = Clock::now();
         pump();
         // The first frame has no previous one to measure from.

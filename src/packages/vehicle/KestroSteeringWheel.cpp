@@ -37,10 +37,22 @@ void KestroSteeringWheel::OnPointerDown(const PointerEventData& eventData) {
     if (held()) return;  // one finger steers
     pointer_ = eventData.pointerId;
     hasFinger_ = FingerAngle(eventData.position, lastFinger_);
+    onHub_ = !hasFinger_;
+    hubX_ = eventData.position.x;
 }
 
 void KestroSteeringWheel::OnDrag(const PointerEventData& eventData) {
     if (eventData.pointerId != pointer_) return;
+    if (onHub_) {
+        // Half the wheel's width to one side is a full turn that way.
+        const auto* rt = GetComponent<RectTransform>();
+        const float half = rt ? rt->GetWorldRect().width * 0.5f : 0;
+        if (half > 0)
+            angle_ = Mathf::Clamp((eventData.position.x - hubX_) / half, -1.0f, 1.0f) *
+                     maximumSteeringAngle;
+        Apply();
+        return;
+    }
     float now = 0;
     if (!FingerAngle(eventData.position, now)) return;
     if (hasFinger_) {
@@ -57,6 +69,7 @@ void KestroSteeringWheel::OnPointerUp(const PointerEventData& eventData) {
     if (eventData.pointerId != pointer_) return;
     pointer_ = -1;
     hasFinger_ = false;
+    onHub_ = false;
 }
 
 void KestroSteeringWheel::Update() {

@@ -9,7 +9,9 @@ namespace quill {
 
 // The on-screen steering wheel, on the wheel's image. A finger turns it about its centre by the
 // angle it sweeps (clockwise steers right), up to `maximumSteeringAngle` degrees either way;
-// let go, it returns to the centre at `returnSpeed` degrees per second. The image turns with it
+// a finger put down on the hub (within `deadRadius`) steers by sliding sideways instead, half
+// the wheel's width to one side being a full turn. Let go, it returns to the centre at
+// `returnSpeed` degrees per second. The image turns with it
 // and the steer (angle / maximum) goes to KestroMobileInput.
 class KestroSteeringWheel : public Behaviour,
                             public IPointerDownHandler,
@@ -40,6 +42,9 @@ private:
     int pointer_ = -1;
     float lastFinger_ = 0;
     bool hasFinger_ = false;
+    // A finger that came down on the hub steers by sliding sideways instead of around.
+    bool onHub_ = false;
+    float hubX_ = 0;
     float angle_ = 0;
 };
 

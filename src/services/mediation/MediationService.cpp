@@ -59,6 +59,21 @@ const bool kAdsSlot = [] {
     return true;
 }();
 
+// A full-screen ad covers the whole screen, headless too, where nothing draws it: a scenario's
+// tap then lands on the ad, as a person's would.
+const bool kCoverSlot = [] {
+    ScenarioHooks::Get().screenCover = []() -> std::string {
+        auto* sim = dynamic_cast<SimulatedAdNetwork*>(Slot().get());
+        if (!sim || !sim->isShowing()) return {};
+        const MediationAdFormat kind = sim->showingKind();
+        const bool rewarded =
+            kind == MediationAdFormat::Rewarded || kind == MediationAdFormat::RewardedInterstitial;
+        return std::string(SimulatedAdView::kRootName) + " (" +
+               (rewarded ? "rewarded" : "interstitial") + " ad " + sim->showingAdUnitId() + ")";
+    };
+    return true;
+}();
+
 }  // namespace
 
 IMediationService& MediationService::Get() {

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "engine/runner/Runner.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -153,7 +154,9 @@ GameObject* SimulatedAdView::root() {
 
 void SimulatedAdView::Sync(SimulatedAdNetwork& network) {
     Parts& p = State();
-    network.SetClosesByItself(false);
+    // A person closes the ad; a scenario played in the window lets it close by itself, as it
+    // does headless, so the same steps pass both ways.
+    network.SetClosesByItself(Runner::HasFramePresenter());
     if (!p.root || !p.fullScreen || !p.close || !p.countdown) {
         if (p.root) Destroy(p.root.get());
         Build(p);

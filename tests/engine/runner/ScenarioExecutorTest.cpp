@@ -12,6 +12,8 @@
 #include "engine/runner/ScenarioProbe.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/window/Input.h"
 
 namespace quill {
 namespace {
@@ -344,6 +346,104 @@ TEST_F(ScenarioExecutorTest, ClickPressesThroughTheHookUntilButtonsAreRegistered
     EXPECT_THAT(p.out, Contains("FAIL step 4 (click): 'Counter/Hidden' is inactive")) << p;
     p = Play(On(R"({"click": "Main Camera"})"));
     EXPECT_THAT(p.out, Contains("FAIL step 1 (click): 'Main Camera' has no button")) << p;
+}
+
+// The test scene's canvas: "Add Button" (Counter.Add(100)) in the open, "Covered Button" under
+// "Cover", "Locked Button" not interactable, "Far Button" beyond the right edge.
+TEST_F(ScenarioExecutorTest, TapsReachButtonsThroughTheEventSystemWhereAPersonWouldTouch) {
+    Played p = Play(On(R"({"set": {"ScenarioProbe.counting": false}},
+                          {"tap": "Canvas/Add Button"}, {"expect": {"ScenarioProbe.count": 100}},
+                          {"tap": [640, 460]}, {"expect": {"ScenarioProbe.count": 200}},
+                          {"tap": [640, 10]}, {"expect": {"ScenarioProbe.count": 200}})"));
+    EXPECT_EQ(p.status, kExitOk) << p;
+    EXPECT_THAT(p.out, Contains("ok step 2 (tap): 'Canvas/Add Button' at [640, 460]")) << p;
+    EXPECT_THAT(p.out, Contains("ok step 4 (tap): [640, 460] on 'Canvas/Add Button/Label'")) << p;
+    EXPECT_THAT(p.out, Contains("ok step 6 (tap): [640, 10] on nothing")) << p;
+    // A world object: where the main camera shows it.
+    p = Play(On(R"({"tap": "obj:Counter"})"));
+    EXPECT_THAT(p.out, Contains("ok step 1 (tap): 'Counter' at [688, 312]")) << p;
+}
+
+struct TapCase {
+    std::string step;
+    std::string line;
+    friend void PrintTo(const TapCase& c, std::ostream* os) { *os << c.step; }
+};
+
+class TapRefused : public ScenarioExecutorTest, public ::testing::WithParamInterface<TapCase> {};
+
+TEST_P(TapRefused, SaysWhyAPersonCouldNotAndPressesNothing) {
+    Played p = Play(On(R"({"set": {"ScenarioProbe.counting": false}}, )" + GetParam().step +
+                       R"(, {"expect": {"ScenarioProbe.count": 0}})"));
+    EXPECT_EQ(p.status, kExitFailed) << p;
+    EXPECT_THAT(p.out, Contains("FAIL step 2 (" + GetParam().line)) << p;
+    EXPECT_THAT(p.out, Contains("1 not run")) << p;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TapRefused,
+    ::testing::Values(
+        TapCase{R"({"tap": "Canvas/Covered Button"})",
+                "tap): tap 'Covered Button': covered by 'Canvas/Cover'"},
+        TapCase{R"({"hold": "Canvas/Covered Button", "seconds": 1})",
+                "hold): hold 'Covered Button': covered by 'Canvas/Cover'"},
+        TapCase{R"({"tap": "Canvas/Locked Button"})",
+                "tap): tap 'Locked Button': not interactable"},
+        TapCase{R"({"drag": "Canvas/Far Button", "by": [-300, 0], "seconds": 1})",
+                "drag): drag 'Far Button': off screen (its centre at [1540, 360] on a 1280x720 "
+                "screen)"},
+        TapCase{R"({"tap": "Counter/Hidden"})", "tap): tap 'Hidden': inactive"},
+        TapCase{R"({"tap": "obj:Marker"})",
+                "tap): tap 'Marker': off screen (its centre at [1887, 485] on a 1280x720 screen)"},
+        TapCase{R"({"tap": "obj:Main Camera"})", "tap): tap 'Main Camera': behind the main camera"},
+        TapCase{R"({"tap": "obj:Canvas"})",
+                "tap): tap 'Canvas': takes no pointer input (nothing there at [640, 360])"}));
+
+TEST_F(ScenarioExecutorTest, AFullScreenCoverTakesEveryTap) {
+    ScenarioHooks::Get().screenCover = [] { return std::string("Overlay (interstitial ad u1)"); };
+    Played p = Play(On(R"({"tap": "Canvas/Add Button"})"));
+    EXPECT_THAT(p.out, Contains("FAIL step 1 (tap): tap 'Add Button': covered by 'Overlay "
+                                "(interstitial ad u1)'"))
+        << p;
+    p = Play(On(R"({"tap": [640, 460]})"));
+    EXPECT_THAT(p.out,
+                Contains("FAIL step 1 (tap): tap [640, 460]: covered by 'Overlay (interstitial ad "
+                         "u1)'"))
+        << p;
+}
+
+// What the game sees of keys, pads and pointers, frame by frame, in the input phase.
+struct Seen {
+    int escapeDown = 0, upHeldFrames = 0, startDown = 0, triggerFrames = 0, pressedFrames = 0;
+    float trigger = 0;
+};
+
+TEST_F(ScenarioExecutorTest, KeysPadsAndHoldsArriveThroughTheInputSystem) {
+    Seen seen;
+    const int hook = World::Get().AddHook(World::Phase::Input, [&seen] {
+        seen.escapeDown += Input::GetKeyDown("escape");
+        seen.upHeldFrames += Input::GetKey("up");
+        seen.startDown += Input::GetKeyDown("joystick button 6");
+        const float t = Input::GetAxis("Right Trigger");
+        if (t > 0) ++seen.triggerFrames, seen.trigger = t;
+        seen.pressedFrames += EventSystem::IsPointerPressed(0);
+    });
+    Played p = Play(On(R"({"key": "Escape"}, {"key": ["Up", "Left"], "seconds": 0.5},
+                          {"pad": {"button": "start"}},
+                          {"pad": {"axis": "righttrigger", "value": 0.75}, "seconds": 0.25},
+                          {"hold": "Canvas/Add Button", "seconds": 1},
+                          {"screenshot": "x.png"})"));
+    World::Get().RemoveHook(hook);
+    EXPECT_EQ(p.status, kExitOk) << p;
+    EXPECT_EQ(seen.escapeDown, 1) << "down one frame, up the next";
+    EXPECT_EQ(seen.upHeldFrames, 31) << "the first frame and 0.5 s more";
+    EXPECT_EQ(seen.startDown, 1);
+    EXPECT_EQ(seen.triggerFrames, 16);
+    EXPECT_FLOAT_EQ(seen.trigger, 0.75f);
+    EXPECT_EQ(seen.pressedFrames, 61);
+    EXPECT_THAT(p.out, Contains("ok step 6 (screenshot): nothing drawn (headless), x.png not "
+                                "written"))
+        << p;
 }
 
 }  // namespace

@@ -86,7 +86,13 @@ constexpr const char* kEveryVerb = R"json({
     {"autopilot": true, "timeout": 600},
     {"ads": {"fill": false, "reward": false, "latency": 0}},
     {"expect": {"scene": "level_1", "journal": {"service": "tracking"}, "nolog": "error"}},
-    {"until": {"NGameController.player:Rigidbody.velocity.x": 0}, "timeout": 30}
+    {"until": {"NGameController.player:Rigidbody.velocity.x": 0}, "timeout": 30},
+    {"tap": "Canvas/Main Menu/Play(Clone)"},
+    {"hold": "obj:Controls/Gas", "seconds": 2},
+    {"drag": "obj:Controls/Wheel", "by": [40, 0], "seconds": 1},
+    {"key": "Escape"},
+    {"pad": {"button": "start"}},
+    {"screenshot": "menu.png"}
   ]
 })json";
 
@@ -103,9 +109,10 @@ TEST(ScenarioParser, ReadsEveryPart) {
     EXPECT_EQ(sc.start, "garage_scene");
 
     const std::vector<Kind> kinds{
-        Kind::Frames, Kind::Wait,      Kind::Realtime, Kind::Load,   Kind::Call, Kind::Call,
-        Kind::Click,  Kind::Set,       Kind::Print,    Kind::Move,   Kind::Move, Kind::Drive,
-        Kind::Fly,    Kind::Autopilot, Kind::Ads,      Kind::Expect, Kind::Until};
+        Kind::Frames, Kind::Wait,      Kind::Realtime, Kind::Load,   Kind::Call,      Kind::Call,
+        Kind::Click,  Kind::Set,       Kind::Print,    Kind::Move,   Kind::Move,      Kind::Drive,
+        Kind::Fly,    Kind::Autopilot, Kind::Ads,      Kind::Expect, Kind::Until,     Kind::Tap,
+        Kind::Hold,   Kind::Drag,      Kind::Key,      Kind::Pad,    Kind::Screenshot};
     ASSERT_EQ(sc.steps.size(), kinds.size());
     for (size_t i = 0; i < kinds.size(); ++i) {
         EXPECT_EQ(sc.steps[i].kind, kinds[i]) << i;
@@ -364,6 +371,92 @@ INSTANTIATE_TEST_SUITE_P(
                 "step 1 (until): \"timeout\" must be a positive number, got 0"},
         BadText{WithSteps({R"({"until": {"time.speed": 1}, "timeout": 1})"}),
                 "step 1 (until): address \"time.speed\": unknown member \"speed\""}));
+
+// A person's input: what each step asks for, as the runner will deliver it.
+TEST(ScenarioParser, ReadsAPersonsInput) {
+    Scenario sc = ScenarioParser::ParseText(
+        WithSteps({R"({"tap": "NLevelSelection.nextButton"})", R"({"tap": "Canvas/Menu/Play"})",
+                   R"({"tap": [640, 100.5]})", R"({"hold": "obj:Controls/Gas", "seconds": 2})",
+                   R"({"drag": "Controls/Wheel", "by": [-40, 10], "seconds": 0.5})",
+                   R"({"key": "Escape"})", R"({"key": ["Up", "Left Shift"], "seconds": 1.5})",
+                   R"({"pad": {"button": "start"}})",
+                   R"({"pad": {"axis": "righttrigger", "value": 1}, "seconds": 3})",
+                   R"({"pad": {"axis": "leftx", "value": -0.5}})",
+                   R"({"screenshot": "menu.png"})"}),
+        "input.json");
+    ASSERT_EQ(sc.steps.size(), 11u);
+    const auto& s = sc.steps;
+    EXPECT_EQ(s[0].kind, Kind::Tap);
+    ASSERT_TRUE(s[0].pointer.object);
+    EXPECT_EQ(s[0].pointer.object->ToString(), "NLevelSelection.nextButton");
+    EXPECT_FALSE(s[0].pointer.point);
+    ASSERT_TRUE(s[1].pointer.object);
+    EXPECT_EQ(s[1].pointer.object->root, AddressRoot::Object) << "a path is an object's";
+    EXPECT_EQ(s[1].pointer.object->path, (std::vector<std::string>{"Canvas", "Menu", "Play"}));
+    ASSERT_TRUE(s[2].pointer.point);
+    EXPECT_EQ(*s[2].pointer.point, (std::array<double, 2>{640, 100.5}));
+    EXPECT_EQ(s[3].kind, Kind::Hold);
+    EXPECT_EQ(s[3].seconds, 2);
+    EXPECT_EQ(s[4].kind, Kind::Drag);
+    EXPECT_EQ(s[4].by, (std::array<double, 2>{-40, 10}));
+    EXPECT_EQ(s[4].seconds, 0.5);
+    EXPECT_EQ(s[5].keys, (std::vector<std::string>{"escape"}));
+    EXPECT_EQ(s[5].seconds, 0) << "a press and release";
+    EXPECT_EQ(s[6].keys, (std::vector<std::string>{"up", "left shift"}));
+    EXPECT_EQ(s[6].seconds, 1.5);
+    EXPECT_EQ(s[7].pad.button, 6) << "SDL's index of start";
+    EXPECT_EQ(s[7].pad.axis, -1);
+    EXPECT_EQ(s[8].pad.axis, 5) << "SDL's index of righttrigger";
+    EXPECT_EQ(s[8].pad.value, 1);
+    EXPECT_EQ(s[8].seconds, 3);
+    EXPECT_EQ(s[9].pad.value, -0.5);
+    EXPECT_EQ(s[10].kind, Kind::Screenshot);
+    EXPECT_EQ(s[10].file, "menu.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InputSteps, ScenarioReject,
+    ::testing::Values(
+        BadText{WithSteps({R"({"tap": 5})"}),
+                "step 1 (tap): \"tap\" must be an object address or [x, y], got 5"},
+        BadText{WithSteps({R"({"tap": [1, 2, 3]})"}), "\"tap\" must be [x, y], got [1,2,3]"},
+        BadText{WithSteps({R"({"tap": "pref.Coins"})"}),
+                "\"tap\" must name an object (obj:Path, Type.field...), got \"pref.Coins\""},
+        BadText{WithSteps({R"({"tap": "Canvas//Play"})"}), "empty object name"},
+        BadText{WithSteps({R"({"tap": "Canvas/Play", "seconds": 1})"}),
+                "step 1 (tap): unknown key \"seconds\" (this verb takes nothing else)"},
+        BadText{WithSteps({R"({"hold": [1, 2], "seconds": 1})"}),
+                "step 1 (hold): \"hold\" must be an object address, got [1,2]"},
+        BadText{WithSteps({R"({"hold": "obj:A/Gas"})"}), "step 1 (hold): needs \"seconds\""},
+        BadText{WithSteps({R"({"drag": "obj:A/Wheel", "seconds": 1})"}),
+                "step 1 (drag): needs \"by\""},
+        BadText{WithSteps({R"({"drag": "obj:A/Wheel", "by": [1], "seconds": 1})"}),
+                "\"by\" must be [x, y], got [1]"},
+        BadText{WithSteps({R"({"key": "escape key"})"}),
+                "step 1 (key): unknown key \"escape key\" (SDL's names: Escape, Return"},
+        BadText{WithSteps({R"({"key": "joystick button 6"})"}), "unknown key \"joystick button"},
+        BadText{WithSteps({R"({"key": []})"}), "\"key\" must be a key name or a non-empty list"},
+        BadText{WithSteps({R"({"key": ["Up", "up"]})"}), "key \"up\" is named twice"},
+        BadText{WithSteps({R"({"key": "Up", "seconds": 0})"}),
+                "\"seconds\" must be a positive number, got 0"},
+        BadText{WithSteps({R"({"pad": {}})"}), "step 1 (pad): \"pad\" must not be empty"},
+        BadText{WithSteps({R"({"pad": {"button": "start", "axis": "leftx"}})"}),
+                "\"pad\" takes either \"button\" or \"axis\""},
+        BadText{WithSteps({R"({"pad": {"button": "select"}})"}),
+                "unknown controller button \"select\" (SDL's names: a, b, x, y, back"},
+        BadText{WithSteps({R"({"pad": {"button": "a", "value": 1}})"}),
+                "\"value\" goes with \"axis\", not \"button\""},
+        BadText{WithSteps({R"({"pad": {"axis": "triggerright", "value": 1}})"}),
+                "unknown controller axis \"triggerright\" (SDL's names: leftx, lefty"},
+        BadText{WithSteps({R"({"pad": {"axis": "leftx"}})"}), "\"axis\" needs \"value\""},
+        BadText{WithSteps({R"({"pad": {"axis": "lefttrigger", "value": -1}})"}),
+                "\"value\" must be a number from 0 to 1, got -1"},
+        BadText{WithSteps({R"({"pad": {"axis": "lefty", "value": 2}})"}),
+                "\"value\" must be a number from -1 to 1, got 2"},
+        BadText{WithSteps({R"({"pad": {"button": "a", "hold": 1}})"}),
+                "unknown key \"hold\" in \"pad\" (known: button, axis, value)"},
+        BadText{WithSteps({R"({"screenshot": ""})"}),
+                "step 1 (screenshot): \"screenshot\" must be a non-empty text"}));
 
 }  // namespace
 }  // namespace quill

@@ -66,11 +66,10 @@ protected:
         b->onClick.AddListener([&clicks] { ++clicks; });
         return b;
     }
-    // One window frame: the events, the shortcuts, the world.
+    // One window frame: the events, then the world (whose input phase applies the shortcuts).
     void Frame(std::initializer_list<SDL_Event> events) {
         Input::BeginFrame();
         for (const SDL_Event& e : events) router.Route(e);
-        KeyShortcuts::Apply();
         Input::Advance(1.0f / 60);
         World::Get().Tick(1.0 / 60);
     }
@@ -80,8 +79,9 @@ protected:
 
 struct ShortcutCase {
     const char* name;
-    SDL_Keycode key;
+    SDL_Keycode key;  // 0: the pad button instead
     const char* button;
+    uint8_t padButton = 0;
 };
 void PrintTo(const ShortcutCase& c, std::ostream* os) {
     *os << c.name;
@@ -89,39 +89,49 @@ void PrintTo(const ShortcutCase& c, std::ostream* os) {
 
 class Shortcuts : public WindowControlsTest, public ::testing::WithParamInterface<ShortcutCase> {};
 
+SDL_Event Press(const ShortcutCase& c, bool down) {
+    if (c.key) return KeyPress(down, c.key);
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = c.padButton;
+    return e;
+}
+
 TEST_P(Shortcuts, PressTheirButtonOnceWhileItCanBePressed) {
     const ShortcutCase& c = GetParam();
     int clicks = 0, others = 0;
     Button* b = MakeButton(c.button, clicks);
     MakeButton("SomethingElse", others);
-    Frame({KeyPress(true, c.key)});
+    Frame({Press(c, true)});
     EXPECT_EQ(clicks, 1);
     Frame({});  // held: not again
-    Frame({KeyPress(false, c.key)});
+    Frame({Press(c, false)});
     EXPECT_EQ(clicks, 1);
     b->SetInteractable(false);
-    Frame({KeyPress(true, c.key), KeyPress(false, c.key)});
+    Frame({Press(c, true), Press(c, false)});
     EXPECT_EQ(clicks, 1) << "a button that cannot be pressed is not";
     b->SetInteractable(true);
     b->gameObject()->SetActive(false);
-    Frame({KeyPress(true, c.key), KeyPress(false, c.key)});
+    Frame({Press(c, true), Press(c, false)});
     EXPECT_EQ(clicks, 1) << "nor a hidden one";
     EXPECT_EQ(others, 0);
 }
 
 const ShortcutCase kShortcuts[] = {
-    {"EscapePauses", SDLK_ESCAPE, "PauseButton"},
-    {"BackPauses", SDLK_AC_BACK, "PauseButton"},
     {"TDetachesTheTrailer", SDLK_t, "DetachButton"},
     {"CChangesTheCamera", SDLK_c, "CameraButton"},
+    {"PadRightShoulderDetachesTheTrailer", 0, "DetachButton", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER},
+    {"PadYChangesTheCamera", 0, "CameraButton", SDL_CONTROLLER_BUTTON_Y},
 };
 INSTANTIATE_TEST_SUITE_P(Keys, Shortcuts, ::testing::ValuesIn(kShortcuts),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(WindowControlsTest, EscapeWithoutAPauseButtonIsTheCancelButton) {
+TEST_F(WindowControlsTest, EscapeIsTheCancelButtonAndPressesNoButtonByItsName) {
+    int clicks = 0;
+    MakeButton("PauseButton", clicks);
     Frame({KeyPress(true, SDLK_ESCAPE)});
     EXPECT_TRUE(Input::GetButtonDown("Cancel"));
-    EXPECT_EQ(KeyShortcuts::Target(KeyShortcuts::shortcuts()[0]), nullptr);
+    EXPECT_EQ(clicks, 0) << "the pause is found through the pause dialog's opener, not a name";
 }
 
 struct DriveCase {
@@ -166,6 +176,19 @@ TEST_F(WindowControlsTest, PadTriggersAndStickReachTheVehicleKit) {
     const KestroInputs braking = KestroDesktopInput::Read(KestroControllerType::Gamepad);
     EXPECT_EQ(braking.gas, 0);
     EXPECT_NEAR(braking.brake, 1, 1e-3);
+}
+
+TEST_F(WindowControlsTest, PadXIsTheHandbrakeWhileHeld) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = SDL_CONTROLLER_BUTTON_X;
+    Frame({e});
+    EXPECT_EQ(KestroDesktopInput::Read(KestroControllerType::Gamepad).handbrake, 1);
+    Frame({});
+    EXPECT_EQ(KestroDesktopInput::Read(KestroControllerType::Gamepad).handbrake, 1);
+    e.type = SDL_CONTROLLERBUTTONUP;
+    Frame({e});
+    EXPECT_EQ(KestroDesktopInput::Read(KestroControllerType::Gamepad).handbrake, 0);
 }
 
 }  // namespace

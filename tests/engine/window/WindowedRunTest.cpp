@@ -226,6 +226,37 @@ TEST(WindowedContentError, ABrokenMenuSceneIsShownOnScreen) {
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
+// The autopilot in a window draws each of its frames: the shipped game, stopped by --frames
+// while it plays (which the run reports as a failure), shows the mission, not a black window.
+TEST(WindowedAutopilot, DrawsTheMissionItPlays) {
+    if (!XvfbRun::Available()) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path game = XvfbRun::BinDir() / "truckgame";
+    ASSERT_TRUE(fs::exists(game)) << game << " is not built";
+    const fs::path dir =
+        fs::temp_directory_path() / ("quill-windowed-autopilot-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    const fs::path shot = dir / "shot.png";
+    std::string log;
+    const int rc = XvfbRun::Run("'" + game.string() + "' --windowed --autopilot --frames 120 " +
+                                    "--screenshot '" + shot.string() + "' --data-dir '" +
+                                    (dir / "data").string() + "'",
+                                "", "1280x720x24", log);
+    EXPECT_EQ(rc, 1) << log;
+    EXPECT_NE(log.find("the autopilot run was stopped after 120 frames"), std::string::npos) << log;
+    EXPECT_NE(log.find("windowed: 120 frames"), std::string::npos) << log;
+    EXPECT_NE(log.find("scene GamePlay"), std::string::npos) << log;
+    WindowPicture pic;
+    int n = 0;
+    unsigned char* data = stbi_load(shot.c_str(), &pic.width, &pic.height, &n, 3);
+    ASSERT_NE(data, nullptr) << shot << ": " << stbi_failure_reason();
+    pic.rgb.assign(data, data + size_t(pic.width) * size_t(pic.height) * 3);
+    stbi_image_free(data);
+    EXPECT_GT(pic.Colours(), 64u) << "a blank or black window";
+    EXPECT_EQ(pic.width, 1280);
+    if (!HasFailure()) fs::remove_all(dir);
+}
+
 TEST(WindowedOptions, ScreenshotsWithoutAWindowAndBadSizesAreBadArguments) {
     const fs::path game = XvfbRun::BinDir() / "truckgame";
     ASSERT_TRUE(fs::exists(game)) << game << " is not built";

@@ -102,6 +102,9 @@ TEST_F(TemplatesTest, SettingsControlsToggleSoundAndVibrationAndOpenTheirPages) 
     GameObject* root = Place("Social/SocialSettings");
     ASSERT_NE(root, nullptr);
     Frames(1);
+    // Closed until the menu's Settings opens it; its own Close shuts it again.
+    EXPECT_FALSE(At(root, "Controls")->activeSelf());
+    At(root, "Controls")->SetActive(true);
     Press(root, "Controls/Sound");
     EXPECT_TRUE(AudioListener::pause);
     Press(root, "Controls/Vibration");
@@ -116,6 +119,8 @@ TEST_F(TemplatesTest, SettingsControlsToggleSoundAndVibrationAndOpenTheirPages) 
     click.position = links->linkBoxes()[0].rect.center();
     At(root, "Controls/Credits")->GetComponent<LinkTMP>()->OnPointerClick(click);
     EXPECT_EQ(Opened("http://quill.example/studio"), 1u);
+    Press(root, "Controls/Close");
+    EXPECT_FALSE(At(root, "Controls")->activeSelf());
 }
 
 // A player's tap, through the event system, on the credits line of the panel as shipped.
