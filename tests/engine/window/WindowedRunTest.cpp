@@ -200,8 +200,10 @@ TEST(WindowedContentError, ABrokenMenuSceneIsShownOnScreen) {
 
     const fs::path shot = dir / "shot.png";
     std::string log;
+    // Without vsync the game's own 60 frames a second keep the pace: 180 frames are 3 s however
+    // fast the virtual display draws, time enough for the menu scene to be read.
     const int rc =
-        XvfbRun::Run("'" + game.string() + "' --windowed --frames 90 --screenshot '" +
+        XvfbRun::Run("'" + game.string() + "' --windowed --no-vsync --frames 180 --screenshot '" +
                          shot.string() + "' --data-dir '" + (dir / "data").string() + "'",
                      "TRUCKGAME_CONTENT='" + content.string() + "'", "1280x720x24", log);
     EXPECT_EQ(rc, 2) << log;
