@@ -33,6 +33,7 @@ ICONS = {
     "NotSupported/Ok": "Icons/Check",
     "MessagePanel/Close": "Icons/Close",
     "MessagePanel/Panel/Close": "Icons/Close",
+    "SocialSettings/Controls/Close": "Icons/Close",
     "HowToPlay/Panel/Reset": "Icons/Restart",
     "HowToPlay/Panel/GotIt": "Icons/Check",
     "SettingsDialog/Panel/Ok": "Icons/Check",

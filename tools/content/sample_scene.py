@@ -196,15 +196,16 @@ def dialog(name, title, buttons, extra=()):
 
 
 def sample_dialogs():
-    """The dialogs this scene takes from dialogs.py, under the HUD so GameHandler's paths
-    (HUD/<Name>) hold: the failure dialog, the pause dialog (it mutes and freezes the game)
-    and the objective banner, which shows the first mission's goal as the scene starts."""
+    """The dialogs this scene takes from dialogs.py, under a plain "Dialogs" root as in the
+    gameplay scene (each is a canvas of its own, laid out on the whole screen): the failure
+    dialog, the pause dialog (it mutes and freezes the game) and the objective banner, which
+    shows the first mission's goal as the scene starts."""
     wanted = ("MissionFailedDialog", "GamePausedDialog", "ObjectiveDialog")
     out = [dict(o) for o in dialogs.sample_scene_objects() if o["name"] in wanted]
     for o in out:
         if o["name"] == "ObjectiveDialog":
             o["active"] = True
-    return out
+    return {"name": "Dialogs", "children": out}
 
 
 def hud():
@@ -221,9 +222,6 @@ def hud():
                 dialog("MissionCompleteDialog", "DELIVERED!",
                        [("Continue", (0, -60), "CONTINUE", [close])],
                        [{"type": "InterstitialOnEnable", "fields": {"Intersitialstatic": True}}]),
-                # The game's own failure dialog: it freezes play, Restart and GoToMenu reset
-                # the session and leave through the scene manager or the loader.
-                *sample_dialogs(),
                 dialog("HelpDialog", "DELIVER THE TRAILER",
                        [("Ok", (0, -60), "OK", [close])]),
             ]}
@@ -291,12 +289,12 @@ def handler():
             "spwanPoints": [f"SpawnPoints/Spawn{i}" for i in range(n)],
             "audioSource": HANDLER + "/Voices",
             "mission_time_text": "HUD/MissionTime",
-            "pauseDialog": "HUD/GamePausedDialog",
+            "pauseDialog": "Dialogs/GamePausedDialog",
             "kestroCam": "KestroCamera",
             "selectedTruck": TRUCK,
             "trafficSpwaner": "TrafficSpawner",
             "missionCompleteDialog": "HUD/MissionCompleteDialog",
-            "missionFailedDialog": "HUD/MissionFailedDialog",
+            "missionFailedDialog": "Dialogs/MissionFailedDialog",
             "helpDialog": "HUD/HelpDialog",
             "ignoreLayerMask": 1 << NODE_LAYER,
             "endParkingPoint": END_POINT,
@@ -331,6 +329,9 @@ def scene():
         {"name": "TrafficSpawner", "active": False},
         {"name": "KestroControls", "template": "Vehicles/KestroControls"},
         spawn_points(), *parking_points(), missions(), handler(), hud(),
+        # The game's own failure dialog (it freezes play; Restart and GoToMenu reset the
+        # session and leave through the scene manager or the loader), pause and objective.
+        sample_dialogs(),
     ]}
 
 

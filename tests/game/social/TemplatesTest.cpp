@@ -128,6 +128,8 @@ TEST_F(TemplatesTest, TheCreditsLineShowsItsLinkAsTextAndATapOnItOpensTheAddress
     GameObject* root = Place("Social/SocialSettings");
     ASSERT_NE(root, nullptr);
     Frames(1);
+    At(root, "Controls")->SetActive(true);  // as the menu's Settings opens it
+    Frames(1);
     auto* label = At(root, "Controls/Credits")->GetComponent<Text>();
     EXPECT_EQ(label->PlainText(), "Made by Quill Studio") << "no markup is shown";
     const auto runs = label->Runs();
@@ -156,6 +158,8 @@ TEST_F(TemplatesTest, TheCreditsLineShowsItsLinkAsTextAndATapOnItOpensTheAddress
 TEST_F(TemplatesTest, TheSoundButtonSaysWhatItDidAndKeepsIt) {
     GameObject* root = Place("Social/SocialSettings");
     ASSERT_NE(root, nullptr);
+    Frames(1);
+    At(root, "Controls")->SetActive(true);  // as the menu's Settings opens it
     Frames(1);
     auto* label = At(root, "Controls/Sound/Label")->GetComponent<Text>();
     EXPECT_EQ(label->text, "Sound: On");
