@@ -41,9 +41,10 @@ def hud():
                            {"type": "Canvas", "fields": {"sortingOrder": 2,
                                                          "referenceResolution": [1280, 720]}}],
             "children": [
-                ui("TimerPanel", rect(*top, (0, -40), (200, 60)),
+                # The countdown sits below the top banner (320 x 50 at the top centre).
+                ui("TimerPanel", rect(*top, (0, -90), (200, 60)),
                    [{"type": "Image", "fields": {"color": [0, 0, 0, 0.45]}}]),
-                ui("Timer", rect(*top, (0, -40), (200, 60)),
+                ui("Timer", rect(*top, (0, -90), (200, 60)),
                    [{"type": "Text", "fields": {"text": "00:00", "fontSize": 40,
                                                 "alignment": "MiddleCenter"}}]),
                 ui("HealthBar", rect((0, 1), (0, 1), (170, -40), (260, 26)),
@@ -89,7 +90,7 @@ def message_panel():
                [ui("Label", rect((0.5, 0.5), (0.5, 0.5), (0, 0), (50, 50)),
                    [{"type": "Text", "fields": {"text": "X", "fontSize": 24,
                                                 "alignment": "MiddleCenter"}}])])
-    panel = ui("Panel", rect((0.5, 1), (0.5, 1), (0, -190), (700, 200)),
+    panel = ui("Panel", rect((0.5, 1), (0.5, 1), (0, -230), (700, 200)),
                [{"type": "Image", "fields": {"color": [0.05, 0.05, 0.05, 0.85]}},
                 {"type": "CanvasGroup", "fields": {"alpha": 0, "blocksRaycasts": False}},
                 {"type": "Animator", "fields": {"controller": "UI/MessagePanel"}},
