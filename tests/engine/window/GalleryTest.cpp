@@ -100,10 +100,10 @@ TEST_F(GalleryTest, AMissionShowsATexturedShadedWorldUnderItsHud) {
     EXPECT_GT(s.Colours(0, 380, 1280, 720), 1000u) << "textured and shaded ground";
     EXPECT_GT(s.Colours(300, 150, 980, 330), 500u) << "buildings and furniture on the horizon";
     // The HUD: the countdown's text in its panel at the top centre under the banner, the pause
-    // button at the top left, the minimap below it (each a few colours at least: text and
-    // icons, not a flat box).
+    // button's picture on its box right of the health bar (two colours at least: not a flat
+    // box), the minimap below them.
     EXPECT_GT(s.Colours(560, 65, 720, 115), 20u) << "countdown digits";
-    EXPECT_GT(s.Colours(15, 15, 105, 105), 3u) << "pause button";
+    EXPECT_GT(s.Colours(320, 15, 400, 95), 1u) << "pause button";
     EXPECT_GT(s.Colours(20, 120, 240, 340), 50u) << "minimap";
 }
 
