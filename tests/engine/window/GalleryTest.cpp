@@ -2,16 +2,15 @@
 // looked at as a person would: the world is drawn with textures and shade, the HUD's pieces sit
 // where they belong, a dialog is readable over the world.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "TestPicture.h"
 #include "XvfbRun.h"
 
 namespace quill::test {
@@ -19,31 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Shot {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-    // Distinct colours in a box given from the top-left.
-    size_t Colours(int x0, int y0, int x1, int y1) const {
-        std::set<uint32_t> seen;
-        for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
-            for (int x = std::max(0, x0); x < std::min(width, x1); ++x) {
-                const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 3;
-                seen.insert(uint32_t(rgb[i]) << 16 | uint32_t(rgb[i + 1]) << 8 | rgb[i + 2]);
-            }
-        return seen.size();
-    }
-    // Mean brightness (0..255) of a box.
-    double Brightness(int x0, int y0, int x1, int y1) const {
-        double sum = 0;
-        size_t n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x, ++n) {
-                const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 3;
-                sum += (rgb[i] + rgb[i + 1] + rgb[i + 2]) / 3.0;
-            }
-        return n ? sum / double(n) : 0;
-    }
-};
+using Shot = TestPicture;
 
 class GalleryTest : public ::testing::Test {
 protected:
@@ -54,12 +29,11 @@ protected:
         // As for every windowed run of a sanitizer build: what SDL and Mesa hold at exit is
         // not ours to free (see XvfbRun).
         const char* asan = std::getenv("ASAN_OPTIONS");
-        const std::string cmd = "ASAN_OPTIONS='" + (asan ? std::string(asan) + ":" : "") +
-                                "detect_leaks=0' OUT='" + out_.string() + "' GAME='" +
-                                (XvfbRun::BinDir() / "truckgame").string() + "' '" +
-                                (root / "scripts" / "screenshots").string() +
-                                "' menu truck-start dialog-pause > '" + out_.string() +
-                                ".log' 2>&1";
+        const std::string cmd =
+            "ASAN_OPTIONS='" + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0' OUT='" +
+            out_.string() + "' GAME='" + (XvfbRun::BinDir() / "truckgame").string() + "' '" +
+            (root / "scripts" / "screenshots").string() + "' menu truck-start dialog-pause > '" +
+            out_.string() + ".log' 2>&1";
         fs::create_directories(out_);
         status_ = std::system(cmd.c_str());
     }
@@ -75,16 +49,9 @@ protected:
         ASSERT_EQ(status_, 0) << "scripts/screenshots failed; its log: " << out_ << ".log";
     }
     static Shot Load(const std::string& name) {
-        Shot s;
-        int n = 0;
-        const std::string file = (out_ / (name + ".png")).string();
-        unsigned char* data = stbi_load(file.c_str(), &s.width, &s.height, &n, 3);
-        if (!data) {
-            ADD_FAILURE() << file << ": " << stbi_failure_reason();
-            return s;
-        }
-        s.rgb.assign(data, data + size_t(s.width) * size_t(s.height) * 3);
-        stbi_image_free(data);
+        std::string error;
+        Shot s = TestPicture::Load((out_ / (name + ".png")).string(), &error);
+        if (s.empty()) ADD_FAILURE() << error;
         return s;
     }
     static inline fs::path out_;

@@ -2,7 +2,6 @@
 // progress and a mission with a dialog up, each driven by a scenario and photographed at its
 // end. The pictures stay in the build folder (screens/) for a look.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,31 +9,16 @@
 #include <fstream>
 #include <ostream>
 #include <regex>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "TestPicture.h"
 #include "XvfbRun.h"
 
 namespace quill::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-    // Distinct colours in a box (clipped to the picture), from the top-left.
-    size_t Colours(int x0, int y0, int x1, int y1) const {
-        std::set<uint32_t> seen;
-        for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
-            for (int x = std::max(0, x0); x < std::min(width, x1); ++x) {
-                const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 3;
-                seen.insert(uint32_t(rgb[i]) << 16 | uint32_t(rgb[i + 1]) << 8 | rgb[i + 2]);
-            }
-        return seen.size();
-    }
-};
 
 struct ScreenCase {
     const char* name;
@@ -116,12 +100,9 @@ TEST_P(GameScreens, AreDrawn) {
     ASSERT_EQ(rc, 0) << log;
     EXPECT_NE(log.find("passed, 0 failed"), std::string::npos) << log;
 
-    Picture pic;
-    int n = 0;
-    unsigned char* data = stbi_load(shot.c_str(), &pic.width, &pic.height, &n, 3);
-    ASSERT_NE(data, nullptr) << shot << ": " << stbi_failure_reason();
-    pic.rgb.assign(data, data + size_t(pic.width) * size_t(pic.height) * 3);
-    stbi_image_free(data);
+    std::string error;
+    const TestPicture pic = TestPicture::Load(shot.string(), &error);
+    ASSERT_FALSE(pic.empty()) << error;
     ASSERT_EQ(pic.width, 1280);
     ASSERT_EQ(pic.height, 720);
     EXPECT_GT(pic.Colours(0, 0, pic.width, pic.height), 8u) << "a blank picture: " << shot;

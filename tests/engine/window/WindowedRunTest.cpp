@@ -1,7 +1,6 @@
 // The game binary run windowed under a virtual X server (Mesa's software GL), checked through
 // the screenshots it takes.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,10 +9,10 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "TestPicture.h"
 #include "XvfbRun.h"
 
 namespace quill::test {
@@ -21,24 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct WindowRgb {
-    int r, g, b;
-};
-
-struct WindowPicture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-    WindowRgb At(int x, int y) const {  // from the top-left, as the file stores it
-        const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 3;
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-    size_t Colours() const {
-        std::set<uint32_t> seen;
-        for (size_t i = 0; i + 2 < rgb.size(); i += 3)
-            seen.insert(uint32_t(rgb[i]) << 16 | uint32_t(rgb[i + 1]) << 8 | rgb[i + 2]);
-        return seen.size();
-    }
-};
+using WindowRgb = TestPicture::Rgb;
 
 // A point of the picture and what it must show there.
 struct Probe {
@@ -135,12 +117,9 @@ TEST_P(WindowedRun, ScreenshotShowsTheScene) {
     ASSERT_EQ(Run(content, args, log), 0) << log;
     EXPECT_NE(log.find("windowed: 30 frames"), std::string::npos) << log;
 
-    WindowPicture pic;
-    int n = 0;
-    unsigned char* data = stbi_load(shot.c_str(), &pic.width, &pic.height, &n, 3);
-    ASSERT_NE(data, nullptr) << shot << ": " << stbi_failure_reason();
-    pic.rgb.assign(data, data + size_t(pic.width) * size_t(pic.height) * 3);
-    stbi_image_free(data);
+    std::string error;
+    const TestPicture pic = TestPicture::Load(shot.string(), &error);
+    ASSERT_FALSE(pic.empty()) << error;
     ASSERT_EQ(pic.width, c.width);
     ASSERT_EQ(pic.height, c.height);
     EXPECT_GT(pic.Colours(), 8u) << "a blank picture";
@@ -209,12 +188,9 @@ TEST(WindowedContentError, ABrokenMenuSceneIsShownOnScreen) {
     EXPECT_EQ(rc, 2) << log;
     EXPECT_NE(log.find("field 'noSuchField': unknown field"), std::string::npos) << log;
 
-    WindowPicture pic;
-    int n = 0;
-    unsigned char* data = stbi_load(shot.c_str(), &pic.width, &pic.height, &n, 3);
-    ASSERT_NE(data, nullptr) << shot << ": " << stbi_failure_reason();
-    pic.rgb.assign(data, data + size_t(pic.width) * size_t(pic.height) * 3);
-    stbi_image_free(data);
+    std::string error;
+    const TestPicture pic = TestPicture::Load(shot.string(), &error);
+    ASSERT_FALSE(pic.empty()) << error;
     // A dark red band across the top, light text in it.
     int band = 0, text = 0;
     for (int x = 0; x < pic.width; ++x)
@@ -248,12 +224,9 @@ TEST(WindowedAutopilot, DrawsTheMissionItPlays) {
     EXPECT_NE(log.find("the autopilot run was stopped after 120 frames"), std::string::npos) << log;
     EXPECT_NE(log.find("windowed: 120 frames"), std::string::npos) << log;
     EXPECT_NE(log.find("scene GamePlay"), std::string::npos) << log;
-    WindowPicture pic;
-    int n = 0;
-    unsigned char* data = stbi_load(shot.c_str(), &pic.width, &pic.height, &n, 3);
-    ASSERT_NE(data, nullptr) << shot << ": " << stbi_failure_reason();
-    pic.rgb.assign(data, data + size_t(pic.width) * size_t(pic.height) * 3);
-    stbi_image_free(data);
+    std::string error;
+    const TestPicture pic = TestPicture::Load(shot.string(), &error);
+    ASSERT_FALSE(pic.empty()) << error;
     EXPECT_GT(pic.Colours(), 64u) << "a blank or black window";
     EXPECT_EQ(pic.width, 1280);
     if (!HasFailure()) fs::remove_all(dir);
