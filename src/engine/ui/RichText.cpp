@@ -195,4 +195,25 @@ std::string RichText::StripTags(std::string_view text) {
     return out;
 }
 
+std::vector<std::string> RichText::Words(const std::string& text) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n') {
+            if (!cur.empty()) out.push_back(std::move(cur));
+            cur.clear();
+            out.emplace_back("\n");
+        } else {
+            cur += c;
+            if (c == ' ' && i + 1 < text.size() && text[i + 1] != ' ') {
+                out.push_back(std::move(cur));
+                cur.clear();
+            }
+        }
+    }
+    if (!cur.empty()) out.push_back(std::move(cur));
+    return out;
+}
+
 }  // namespace quill

@@ -32,6 +32,9 @@ public:
     static std::vector<Run> Parse(std::string_view text, const Style& base);
     // The text without its markup.
     static std::string StripTags(std::string_view text);
+    // Words with the spaces after them, and "\n" on its own: the units a label wraps by, for
+    // the painter and for the link boxes' estimate alike.
+    static std::vector<std::string> Words(const std::string& text);
 };
 
 bool operator==(const RichText::Style& a, const RichText::Style& b);

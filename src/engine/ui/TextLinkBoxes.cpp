@@ -30,28 +30,6 @@ std::string Bare(const std::string& word) {
     return end == std::string::npos ? std::string() : word.substr(0, end + 1);
 }
 
-// Words with the spaces after them, and "\n" on its own.
-std::vector<std::string> Words(const std::string& text) {
-    std::vector<std::string> out;
-    std::string cur;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\n') {
-            if (!cur.empty()) out.push_back(std::move(cur));
-            cur.clear();
-            out.emplace_back("\n");
-        } else {
-            cur += c;
-            if (c == ' ' && i + 1 < text.size() && text[i + 1] != ' ') {
-                out.push_back(std::move(cur));
-                cur.clear();
-            }
-        }
-    }
-    if (!cur.empty()) out.push_back(std::move(cur));
-    return out;
-}
-
 }  // namespace
 
 std::vector<LinkBox> TextLinkBoxes::Estimate(const std::vector<RichText::Run>& runs,
@@ -60,7 +38,7 @@ std::vector<LinkBox> TextLinkBoxes::Estimate(const std::vector<RichText::Run>& r
     std::vector<Line> lines(1);
     for (const RichText::Run& run : runs) {
         const float size = std::max(1.0f, run.style.size * pixelsPerUnit);
-        for (const std::string& word : Words(run.text)) {
+        for (const std::string& word : RichText::Words(run.text)) {
             Line* line = &lines.back();
             if (word == "\n") {
                 if (line->height == 0) line->height = size;

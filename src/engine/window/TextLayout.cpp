@@ -21,30 +21,6 @@ float Measure(const ImFont& font, float size, const std::string& s) {
     return font.CalcTextSizeA(size, FLT_MAX, 0, s.data(), s.data() + s.size()).x;
 }
 
-// Words with the spaces after them, and "\n" on its own.
-std::vector<std::string> Words(const std::string& text) {
-    std::vector<std::string> out;
-    std::string cur;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\n') {
-            if (!cur.empty()) out.push_back(std::move(cur));
-            cur.clear();
-            out.emplace_back("\n");
-        } else if (c == ' ') {
-            cur += c;
-            if (i + 1 < text.size() && text[i + 1] != ' ') {
-                out.push_back(std::move(cur));
-                cur.clear();
-            }
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty()) out.push_back(std::move(cur));
-    return out;
-}
-
 // How much the text must shrink so its widest word fits the width (1 when it fits): a label in
 // a language with longer words stays inside its button instead of spilling over its neighbours.
 float FitScale(const std::vector<RichText::Run>& runs, float width, float pixelsPerUnit,
@@ -52,7 +28,7 @@ float FitScale(const std::vector<RichText::Run>& runs, float width, float pixels
     float widest = 0;
     for (const RichText::Run& run : runs) {
         const float size = std::max(1.0f, run.style.size * pixelsPerUnit * TextLayout::kFontScale);
-        for (const std::string& word : Words(run.text)) {
+        for (const std::string& word : RichText::Words(run.text)) {
             const std::string bare = word.substr(0, word.find_last_not_of(' ') + 1);
             widest = std::max(widest, Measure(font, size, bare));
         }
@@ -231,7 +207,7 @@ std::vector<TextLayout::Piece> TextLayout::Lay(const std::vector<RichText::Run>&
     const float fit = FitScale(runs, wrap, pixelsPerUnit, font);
     for (const RichText::Run& run : runs) {
         const float size = std::max(1.0f, run.style.size * pixelsPerUnit * kFontScale * fit);
-        for (const std::string& word : Words(run.text)) {
+        for (const std::string& word : RichText::Words(run.text)) {
             Line* line = &lines.back();
             if (word == "\n") {
                 if (line->height == 0) line->height = size;
