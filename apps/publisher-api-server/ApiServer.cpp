@@ -157,6 +157,10 @@ void ApiServer::Tracking(const httplib::Request& rq, httplib::Response& rs) {
     if (record.Canonical() != rq.body) tNote = "body is not the compact, ordered form";
     store_->Add(record, rq.get_header_value("User-Agent"));
     const TrackingRecord::Metric& m = record.metrics.front();
+    if (options_.freshFunnelPairs) {
+        Reply(rs, 200, "pair" + std::to_string(++freshPairs_) + ":on");
+        return;
+    }
     Reply(rs, 200, funnels_.Answer(m.evt, m.value));
 }
 

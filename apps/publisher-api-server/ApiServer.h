@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -50,6 +51,7 @@ private:
     std::unique_ptr<RequestVerifier> verifier_;
     std::unique_ptr<TrackingStore> store_;
     FunnelTable funnels_;
+    std::atomic<unsigned long> freshPairs_{0};
     TuneTable tune_;
     std::string config_ = "[]";
     std::unique_ptr<httplib::Server> http_;

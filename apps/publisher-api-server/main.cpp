@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     app.add_option("--funnels", o.funnelsFile, "JSON list of funnel rows for /v1/tracking")
         ->check(CLI::ExistingFile);
+    app.add_flag("--fresh-funnel-pairs", o.freshFunnelPairs,
+                 "answer every tracking post with a new pair (\"pairN:on\") instead of --funnels");
     app.add_option("--base-url", o.baseUrl,
                    "address prefix the clients sign remote-config requests with "
                    "(default: http:// and the request's Host)");

@@ -6,6 +6,7 @@
 #include "engine/render/Screen.h"
 #include "engine/runner/Runner.h"
 #include "engine/window/WindowSettings.h"
+#include "kit/settings/VornixSettings.h"
 
 namespace {
 // "1280x720" into width and height; false for anything else.
@@ -38,9 +39,16 @@ int main(int argc, char** argv) {
     bool noShadows = false;
     app.add_flag("--no-shadows", noShadows,
                  "windowed: soft blobs under bodies instead of the sun's shadow map");
-    app.add_option("--scenario", o.scenario, "play a scenario file (headless unless --windowed)")
-        ->check(CLI::ExistingFile);
+    auto* scenarioOpt = app.add_option("--scenario", o.scenario,
+                                       "play a scenario file (headless unless --windowed)")
+                            ->check(CLI::ExistingFile);
     app.add_flag("--autopilot", o.autopilot, "play the missions like a player would");
+    // A scenario names its server in its own settings.
+    std::string publisherApi;
+    app.add_option("--publisher-api", publisherApi,
+                   "HOST:PORT of the publisher-API server to talk to (an --autopilot run "
+                   "talks to none otherwise)")
+        ->excludes(scenarioOpt);
     app.add_option("--data-dir", o.dataDir,
                    "prefs, caches, journal (fresh temporary one for --scenario, --autopilot)");
     uint64_t seed = 0;
@@ -70,6 +78,13 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         int rc = app.exit(e);
         return rc == 0 ? 0 : quill::kExitBadInput;
+    }
+    if (!publisherApi.empty()) {
+        const std::string why = quill::VornixSettings::NamePublisherApi(publisherApi);
+        if (!why.empty()) {
+            std::cerr << "truckgame: --publisher-api " << publisherApi << ": " << why << "\n";
+            return quill::kExitBadInput;
+        }
     }
     if (*seedOpt) o.seed = seed;
     if (*framesOpt) o.frames = frames;

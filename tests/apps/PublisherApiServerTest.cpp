@@ -253,6 +253,34 @@ TEST(PublisherApiServerBare, WithoutTablesAnswersNoEntriesAndNoFunnel) {
     EXPECT_EQ(tracking->body, "");
 }
 
+// Posts the table would answer alike (and one it answers nothing) get pairs of new names.
+TEST(PublisherApiServerFresh, EveryTrackingPostGetsANewPair) {
+    ApiTestKit kit;
+    kit.Start({"--fresh-funnel-pairs"});
+    ASSERT_GT(kit.port(), 0) << kit.Log();
+    httplib::Client c("127.0.0.1", kit.port());
+    std::vector<std::string> answers;
+    for (const auto& [evt, value] : std::vector<std::pair<std::string, std::string>>{
+             {"ga_user", "1"}, {"ga_user", "1"}, {"ga_progression", "Start;3;"}}) {
+        const std::string body = ApiTestKit::Record(evt, value);
+        auto r = c.Post(kTracking, {{"Authorization", ApiTestKit::Authorization("hmac", body)}},
+                        body, "application/json");
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 200);
+        const size_t colon = r->body.find(':');
+        ASSERT_NE(colon, std::string::npos) << r->body;
+        EXPECT_GT(colon, 0u) << r->body;
+        EXPECT_LT(colon + 1, r->body.size()) << r->body;
+        EXPECT_EQ(r->body.find(':', colon + 1), std::string::npos) << r->body;
+        answers.push_back(r->body.substr(0, colon));
+    }
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_NE(answers[0], answers[1]);
+    EXPECT_NE(answers[1], answers[2]);
+    EXPECT_NE(answers[0], answers[2]);
+    EXPECT_EQ(kit.StoredRows().size(), 3u) << "every post is still stored";
+}
+
 // ---- log, stop, start-up errors ----
 
 TEST_F(PublisherApiServerTest, LogsOneLinePerRequestAndNeverTheSecret) {

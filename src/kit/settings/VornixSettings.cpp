@@ -1,5 +1,7 @@
 #include "kit/settings/VornixSettings.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -256,6 +258,23 @@ std::vector<std::string> VornixSettings::FieldNames() {
     std::vector<std::string> out;
     for (const auto& s : Defs()) out.push_back(s.name);
     return out;
+}
+
+std::string VornixSettings::NamePublisherApi(const std::string& hostPort) {
+    const size_t colon = hostPort.rfind(':');
+    if (colon == std::string::npos) return "expected HOST:PORT, e.g. 127.0.0.1:8080";
+    const std::string host = hostPort.substr(0, colon), port = hostPort.substr(colon + 1);
+    if (host.empty()) return "no host before the ':'";
+    if (host.find_first_of(":/") != std::string::npos)
+        return "the host is a name or an address alone, without a scheme or a path";
+    if (port.empty() || port.size() > 5 ||
+        !std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return "the port must be a number from 1 to 65535";
+    const int number = std::stoi(port);
+    if (number < 1 || number > 65535) return "the port must be a number from 1 to 65535";
+    RunSettings::Set("publisherApiHost", "http://" + host);
+    RunSettings::Set("publisherApiPort", number);
+    return "";
 }
 
 std::string VornixSettings::PublisherApiBase() const {

@@ -87,6 +87,12 @@ public:
     // Forgets the loaded asset (a fresh run, tests).
     static void Unload();
 
+    // A run's `--publisher-api HOST:PORT`: sets the run's `publisherApiHost` ("http://HOST") and
+    // `publisherApiPort` overrides, which an isolated run also uses. "" when set, else why the
+    // text is refused (nothing set then): an empty host, a host holding ":" or "/", a port
+    // outside 1..65535 or not all digits.
+    static std::string NamePublisherApi(const std::string& hostPort);
+
     // Reads an asset's text; `source` names it in messages. Fields not in the text keep their
     // defaults. Overrides from RunSettings apply when `withOverrides` is set; the secret file is
     // read when `readSecret` is.

@@ -237,7 +237,9 @@ TEST(WindowedOptions, ScreenshotsWithoutAWindowAndBadSizesAreBadArguments) {
     ASSERT_TRUE(fs::exists(game)) << game << " is not built";
     for (const std::string& args :
          {std::string("--headless --screenshot /tmp/x.png"), std::string("--windowed --headless"),
-          std::string("--window-size 12by3"), std::string("--scenario /nonexistent.json")}) {
+          std::string("--window-size 12by3"), std::string("--scenario /nonexistent.json"),
+          std::string("--headless --autopilot --publisher-api 127.0.0.1"),
+          std::string("--headless --autopilot --publisher-api 127.0.0.1:0")}) {
         SCOPED_TRACE(args);
         const int rc =
             std::system(("'" + game.string() + "' " + args + " > /dev/null 2>&1").c_str());

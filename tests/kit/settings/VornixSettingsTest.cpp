@@ -240,6 +240,45 @@ TEST_F(VornixSettingsTest, SecretsNeverShowInMessages) {
     }
 }
 
+// `--publisher-api HOST:PORT`: a good text names the server even in an isolated run; a bad
+// one says why and leaves the run as it was.
+TEST_F(VornixSettingsTest, ACommandLinesPublisherApiNamesTheServer) {
+    ASSERT_TRUE(Application::isolatedRun);
+    struct Row {
+        std::string text, base, why;  // base "" = refused, with `why` in the reason
+    };
+    for (const Row& r : std::vector<Row>{
+             {"127.0.0.1:18182", "http://127.0.0.1:18182", ""},
+             {"localhost:1", "http://localhost:1", ""},
+             {"127.0.0.1:65535", "http://127.0.0.1:65535", ""},
+             {"127.0.0.1", "", "HOST:PORT"},
+             {":8080", "", "no host"},
+             {"http://127.0.0.1:8080", "", "without a scheme"},
+             {"127.0.0.1/x:8080", "", "without a scheme or a path"},
+             {"127.0.0.1:", "", "1 to 65535"},
+             {"127.0.0.1:0", "", "1 to 65535"},
+             {"127.0.0.1:65536", "", "1 to 65535"},
+             {"127.0.0.1:-5", "", "1 to 65535"},
+             {"127.0.0.1:80x", "", "1 to 65535"},
+             {"127.0.0.1:123456", "", "1 to 65535"},
+         }) {
+        SCOPED_TRACE(r.text);
+        RunSettings::Clear();
+        VornixSettings::Unload();
+        const std::string why = VornixSettings::NamePublisherApi(r.text);
+        if (r.base.empty()) {
+            EXPECT_NE(why.find(r.why), std::string::npos) << why;
+            EXPECT_FALSE(RunSettings::Has("publisherApiHost"));
+            EXPECT_FALSE(RunSettings::Has("publisherApiPort"));
+            EXPECT_TRUE(VornixSettings::Load().PublisherApiOffline());
+        } else {
+            EXPECT_EQ(why, "");
+            EXPECT_FALSE(VornixSettings::Load().PublisherApiOffline());
+            EXPECT_EQ(VornixSettings::Load().PublisherApiBase(), r.base);
+        }
+    }
+}
+
 TEST_F(VornixSettingsTest, ScenarioSettingsOverrideFieldsByName) {
     KitTestContent content;
     RunSettings::Set("useMax", false);
