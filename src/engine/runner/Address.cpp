@@ -99,7 +99,8 @@ struct NamedRoot {
 // Roots that are a single word with nothing after them.
 constexpr std::array kBareRoots{
     NamedRoot{"scene", AddressRoot::Scene}, NamedRoot{"log", AddressRoot::Log},
-    NamedRoot{"nolog", AddressRoot::NoLog}, NamedRoot{"journal", AddressRoot::Journal}};
+    NamedRoot{"nolog", AddressRoot::NoLog}, NamedRoot{"journal", AddressRoot::Journal},
+    NamedRoot{"quit", AddressRoot::Quit}};
 
 // Offset of the first empty name in "A/B/C" (an empty path counts as one).
 std::optional<size_t> FirstEmptyName(std::string_view path) {
@@ -235,6 +236,8 @@ std::string Address::ToString() const {
             return "nolog";
         case AddressRoot::Journal:
             return "journal";
+        case AddressRoot::Quit:
+            return "quit";
         case AddressRoot::Time:
             return "time." + name;
         case AddressRoot::Audio:
@@ -293,6 +296,8 @@ const char* AddressRootName(AddressRoot root) {
             return "nolog";
         case AddressRoot::Journal:
             return "journal";
+        case AddressRoot::Quit:
+            return "quit";
         case AddressRoot::Player:
             return "player";
         case AddressRoot::Object:

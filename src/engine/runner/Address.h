@@ -18,6 +18,7 @@ enum class AddressRoot {
     Log,      // log: some captured log line equals the value
     NoLog,    // nolog: no captured log line equals the value
     Journal,  // journal: some outside-service journal entry holds every member of the value
+    Quit,     // quit: whether the game has asked to quit
     Player,   // player...: the vehicle the player controls now
     Object,   // obj:Root/Child...: a scene object by path
     Type,     // Type[i].field...: the first (or i-th) component of a type, or a static field

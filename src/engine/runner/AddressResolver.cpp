@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/runner/AddressError.h"
 #include "engine/runner/ScenarioFailure.h"
@@ -393,6 +394,8 @@ json AddressResolver::Read(const Address& a) const {
             return LogJson();
         case AddressRoot::Journal:
             return JournalEntries();
+        case AddressRoot::Quit:
+            return Application::quitRequested();
         default:
             return NodeJson(Resolve(a), true);
     }

@@ -168,6 +168,7 @@ void CheckExpected(const Where& w, const Address& a, const std::string& key, con
     auto fail = [&](const char* must) { w.FailType(key, must, v); };
     switch (a.root) {
         case AddressRoot::Has:
+        case AddressRoot::Quit:
             if (!v.is_boolean()) fail("true or false");
             break;
         case AddressRoot::Log:
@@ -199,6 +200,7 @@ void CheckSettable(const Where& w, const Address& a, const std::string& key, con
         case AddressRoot::Log:
         case AddressRoot::NoLog:
         case AddressRoot::Journal:
+        case AddressRoot::Quit:
             w.Fail(Quoted(key) + " cannot be set");
         case AddressRoot::Time:
             if (a.name == "time") w.Fail(Quoted(key) + " cannot be set");

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Make(AddressRoot::Session, "spawns", {Seg::Index(2), Seg::Field("x")})},
         GoodCase{"scene", Make(AddressRoot::Scene)}, GoodCase{"log", Make(AddressRoot::Log)},
         GoodCase{"nolog", Make(AddressRoot::NoLog)},
-        GoodCase{"journal", Make(AddressRoot::Journal)},
+        GoodCase{"journal", Make(AddressRoot::Journal)}, GoodCase{"quit", Make(AddressRoot::Quit)},
         GoodCase{"time.timeScale", Make(AddressRoot::Time, "timeScale")},
         GoodCase{"time.time", Make(AddressRoot::Time, "time")},
         GoodCase{"audio.volume", Make(AddressRoot::Audio, "volume")},

@@ -306,6 +306,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{WithSteps({R"({"set": {"has.A": true}})"}), "\"has.A\" cannot be set"},
         BadText{WithSteps({R"({"set": {"time.time": 1}})"}), "\"time.time\" cannot be set"},
         BadText{WithSteps({R"({"set": {"journal": {}}})"}), "\"journal\" cannot be set"},
+        BadText{WithSteps({R"({"set": {"quit": true}})"}), "\"quit\" cannot be set"},
+        BadText{WithSteps({R"({"expect": {"quit": 1}})"}), "\"quit\" must be true or false, got 1"},
         BadText{WithSteps({R"({"set": {"pref.A": 1.5}})"}),
                 "\"pref.A\" must be an integer, a text or null (to delete it), got 1.5"},
         BadText{WithSteps({R"({"set": {"audio.volume": 2}})"}),
