@@ -65,17 +65,26 @@ def button(name, label, pos, target, component, command, color=BLUE, size=(220, 
 
 
 def panel(children, scale, size=(640, 440), name="Panel"):
+    # Opaque: whatever lies under a dialog must not read through its text.
     return {"name": name, "layer": UI, "scale": [scale] * 3,
-            "components": [rect((0, 0), size), {"type": "Image", "fields": {"color": PANEL}}],
+            "components": [rect((0, 0), size),
+                           {"type": "Image", "fields": {"color": PANEL[:3] + [1]}}],
             "children": children}
 
 
-def dialog(name, component, fields, children, extra=(), active=False, order=500):
+# Dims the game and the HUD behind a dialog, so nothing under its panel reads through it (the
+# objective panel stays open until the player closes it). Taps still reach what it covers.
+BACKDROP = {"name": "Backdrop", "layer": UI, "components": [
+    rect((0, 0), (0, 0), anchorMin=[0, 0], anchorMax=[1, 1]),
+    {"type": "Image", "fields": {"color": [0, 0, 0, 0.5], "raycastTarget": False}}]}
+
+
+def dialog(name, component, fields, children, extra=(), active=False, order=500, backdrop=True):
     obj = {"name": name, "layer": UI, "components": [
         {"type": "RectTransform"},
         {"type": "Canvas", "fields": {"sortingOrder": order}},
         *extra,
-        {"type": component, "fields": fields}], "children": children}
+        {"type": component, "fields": fields}], "children": [dict(BACKDROP), *children] if backdrop else children}
     if not active:
         obj["active"] = False
     return obj
@@ -173,7 +182,7 @@ def objective():
                   [banner("TruckObjective", "Deliver the trailer to the marked point", False),
                    banner("CarTransporterObjective", "Load the cars on the transporter and "
                           "bring them to the marked point", True)],
-                  extra=[{"type": "CanvasGroup", "fields": {"alpha": 0}}])
+                  extra=[{"type": "CanvasGroup", "fields": {"alpha": 0}}], backdrop=False)
 
 
 def fuel():
