@@ -7,6 +7,7 @@
 #include "engine/runner/Runner.h"
 #include "engine/window/WindowSettings.h"
 #include "kit/settings/VornixSettings.h"
+#include "WindowModule.h"
 
 namespace {
 // "1280x720" into width and height; false for anything else.
@@ -102,6 +103,14 @@ int main(int argc, char** argv) {
     }
     if (noVsync) quill::WindowSettings::vsync = false;
     if (noShadows) quill::WindowSettings::shadows = false;
+    // Only a run that opens a window pays for loading the windowed layer.
+    if (!o.headless && !o.journal) {
+        std::string why;
+        if (!truckgame::WindowModule::Load(why)) {
+            std::cerr << "truckgame: " << why << "\n(--headless runs without it)\n";
+            return quill::kExitFailed;
+        }
+    }
     quill::Runner runner(o);
     return runner.Run();
 }
