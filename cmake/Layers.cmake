@@ -72,6 +72,10 @@ target_link_libraries(quill_all PRIVATE -Wl,--whole-archive ${quill_layer_files}
   -Wl,--no-whole-archive ${QUILL_OUTSIDE_LIBS})
 target_include_directories(quill_all PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(quill_all INTERFACE ${QUILL_OUTSIDE_LIBS})
+# Its calls to its own functions bind inside it when it is linked, not by the dynamic loader at
+# each start (about 4000 look-ups). Data (inline statics the programs also write) still binds
+# to the one copy the program sees.
+target_link_options(quill_all PRIVATE -Wl,-Bsymbolic-functions)
 set_target_properties(quill_all PROPERTIES
   LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${QUILL_LIB_SUBDIR})
 
