@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <iostream>
 
+#include "WindowModule.h"
 #include "engine/render/Screen.h"
 #include "engine/runner/Runner.h"
 #include "engine/window/WindowSettings.h"
 #include "kit/settings/VornixSettings.h"
-#include "WindowModule.h"
 
 namespace {
 // "1280x720" into width and height; false for anything else.
