@@ -22,9 +22,11 @@ add_library(bullet_deps INTERFACE)
 target_include_directories(bullet_deps SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
 target_link_libraries(bullet_deps INTERFACE ${BULLET_LIBRARIES})
 
-# The windowed game: SDL2 window and events, SDL_mixer, epoxy for GL, ImGui draw lists. The
-# mixer's header sits in SDL2's include folder; its pkg-config flags (glib, dbus, feature
-# macros of its static dependencies) stay out of our compiles, so it is linked only.
+# The windowed game: SDL2 window and events, SDL_mixer, epoxy for GL, ImGui draw lists, text
+# shaping. Only the windowed module (libquill_window.so, see cmake/Layers.cmake) links them, so
+# a headless start never loads them. The mixer's header sits in SDL2's include folder; its
+# pkg-config flags (glib, dbus, feature macros of its static dependencies) stay out of our
+# compiles, so it is linked only.
 add_library(window_deps INTERFACE)
 target_link_libraries(window_deps INTERFACE SDL2::SDL2 $<LINK_ONLY:PkgConfig::SDL2_MIXER>
   PkgConfig::EPOXY PkgConfig::IMGUI PkgConfig::TEXT_SHAPING)

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "WindowModule.h"
 #include "engine/render/Screen.h"
 #include "engine/runner/Runner.h"
 #include "engine/window/WindowSettings.h"
@@ -102,6 +103,14 @@ int main(int argc, char** argv) {
     }
     if (noVsync) quill::WindowSettings::vsync = false;
     if (noShadows) quill::WindowSettings::shadows = false;
+    // Only a run that opens a window pays for loading the windowed layer.
+    if (!o.headless && !o.journal) {
+        std::string why;
+        if (!truckgame::WindowModule::Load(why)) {
+            std::cerr << "truckgame: " << why << "\n(--headless runs without it)\n";
+            return quill::kExitFailed;
+        }
+    }
     quill::Runner runner(o);
     return runner.Run();
 }

@@ -81,5 +81,37 @@ TEST_F(Installed, TheInstalledGameRunsFromItsPrefixWithItsOwnContent) {
         EXPECT_THAT(out_, HasSubstr(says));
 }
 
+// The windowed layer is a module the game opens beside itself when a window opens; the program
+// alone needs none of the window, GL, sound and text-shaping libraries.
+TEST_F(Installed, TheWindowedModuleIsFoundBesideTheProgramAndOnlyWhenAWindowOpens) {
+    ASSERT_EQ(Run("cmake --install '" QUILL_BUILD_DIR "' --prefix '" + prefix_.string() + "'"), 0)
+        << out_;
+    const fs::path module = prefix_ / QUILL_INSTALLED_WINDOW_MODULE;
+    ASSERT_TRUE(fs::is_regular_file(module));
+    const std::string program = "'" + (prefix_ / "bin/truckgame").string() + "'";
+
+    ASSERT_EQ(Run("ldd " + program), 0) << out_;
+    for (const char* lib : {"libSDL2", "libepoxy", "libharfbuzz", "libfreetype", "libfribidi"})
+        EXPECT_THAT(out_, ::testing::Not(HasSubstr(lib))) << "the program itself links " << lib;
+
+    // Started from another folder with no display: found from the program's own place (SDL
+    // then draws offscreen). Sanitized builds: what SDL and Mesa hold at exit is not ours to
+    // free (as in scenarios/journeys/run-windowed).
+    const std::string windowed =
+        "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 env -u DISPLAY "
+        "-u WAYLAND_DISPLAY " +
+        program + " --windowed --frames 2 --data-dir '" + (dir_ / "data").string() + "'";
+    ASSERT_EQ(Run(windowed), 0) << out_;
+    EXPECT_THAT(out_, HasSubstr("windowed: 2 frames"));
+
+    // Without the module the windowed game says which file it misses; headless still runs.
+    fs::remove(module);
+    EXPECT_EQ(Run(windowed), 1) << out_;
+    EXPECT_THAT(out_, HasSubstr(module.lexically_normal().string()));
+    EXPECT_EQ(Run(program + " --headless --frames 2 --data-dir '" + (dir_ / "data").string() + "'"),
+              0)
+        << out_;
+}
+
 }  // namespace
 }  // namespace quill::test
