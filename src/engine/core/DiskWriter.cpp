@@ -11,6 +11,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/core/BackgroundThread.h"
+#include "engine/core/FrameTally.h"
+
 namespace quill {
 
 namespace {
@@ -84,6 +87,7 @@ DiskWriter& DiskWriter::Main() {
 }
 
 void DiskWriter::Post(std::function<void()> job) {
+    FrameTally::Count(FrameTally::DiskJobs);
     {
         std::lock_guard lock(mutex_);
         queue_.push_back({std::move(job), {}});
@@ -92,6 +96,7 @@ void DiskWriter::Post(std::function<void()> job) {
 }
 
 void DiskWriter::Replace(const std::filesystem::path& file, std::string text) {
+    FrameTally::Count(FrameTally::DiskJobs);
     {
         std::lock_guard lock(mutex_);
         auto [it, added] = pending_.try_emplace(file);
@@ -121,6 +126,7 @@ std::vector<std::string> DiskWriter::TakeErrors() {
 }
 
 void DiskWriter::Loop() {
+    MarkBackgroundThread("disk writer");
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });

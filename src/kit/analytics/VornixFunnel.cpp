@@ -8,6 +8,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/FrameTally.h"
 #include "kit/analytics/AtomicFile.h"
 
 namespace quill {
@@ -71,6 +72,7 @@ std::string VornixFunnel::GetValue(const std::string& varName) {
 }
 
 std::string VornixFunnel::ToJson(const Funnel& funnel) {
+    FrameTally::Count(FrameTally::JsonTexts);
     Json list = Json::array();
     for (const FunnelVar& v : funnel.funnelVars) {
         Json e;
@@ -86,6 +88,7 @@ std::string VornixFunnel::ToJson(const Funnel& funnel) {
 }
 
 Funnel VornixFunnel::FromJson(const std::string& text) {
+    FrameTally::Count(FrameTally::JsonTexts);
     const Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded()) throw std::invalid_argument("not JSON");
     if (!j.is_object()) throw std::invalid_argument("not a JSON object");
