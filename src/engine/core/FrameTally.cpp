@@ -5,8 +5,9 @@
 namespace quill {
 
 namespace {
-constexpr const char* kNames[FrameTally::kKinds] = {"http answers", "http sends", "json texts",
-                                                     "disk jobs",    "prefs writes", "log lines"};
+constexpr const char* kNames[FrameTally::kKinds] = {"http answers",  "http sends",     "json texts",
+                                                    "disk jobs",     "prefs writes",   "log lines",
+                                                    "content files", "tracking events"};
 }  // namespace
 
 bool FrameTally::Counts::any() const {

@@ -16,10 +16,12 @@ public:
     enum Kind : int {
         HttpCompletions,  // callbacks run (timed)
         HttpSends,
-        JsonTexts,  // stores and answers read or written whole
+        JsonTexts,    // stores and answers read or written whole
         DiskJobs,     // replacements and jobs queued for the writer thread
         PrefsWrites,  // store writes (timed)
         LogLines,
+        ContentFiles,    // templates read from content/ on their first use
+        TrackingEvents,  // the kit's tracking posts made (timed)
         kKinds
     };
     struct Counts {

@@ -80,8 +80,7 @@ std::string FrameStats::Summary(double peakMegabytes) const {
                            c.median, c.worst, c.overOneMs);
     }
     if (n > 0 && std::size_t(n) < sizeof buf)
-        std::snprintf(buf + n, sizeof buf - std::size_t(n), "; peak memory %.1f MB",
-                      peakMegabytes);
+        std::snprintf(buf + n, sizeof buf - std::size_t(n), "; peak memory %.1f MB", peakMegabytes);
     return buf;
 }
 

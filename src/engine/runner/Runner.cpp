@@ -11,6 +11,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/DiskWriter.h"
 #include "engine/core/FrameTally.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -20,7 +21,6 @@
 #include "engine/scene/ContentLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
-#include "engine/core/DiskWriter.h"
 #include "engine/store/PlayerPrefs.h"
 
 namespace quill {
