@@ -16,14 +16,21 @@ double Ms(clockid_t clock) {
 }
 }  // namespace
 
-FrameStats::Clocks FrameStats::Clocks::Now() {
+FrameStats::Clocks FrameStats::Clocks::Start() {
     Clocks c;
+    c.ownCpu = Ms(CLOCK_THREAD_CPUTIME_ID);
+    c.wall = Ms(CLOCK_MONOTONIC);
+    return c;
+}
+
+FrameStats::Clocks FrameStats::Clocks::End() {
+    Clocks c;
+    c.wall = Ms(CLOCK_MONOTONIC);
+    c.ownCpu = Ms(CLOCK_THREAD_CPUTIME_ID);
+    c.processCpu = Ms(CLOCK_PROCESS_CPUTIME_ID);
     rusage use{};
     getrusage(RUSAGE_THREAD, &use);
     c.preempted = use.ru_nivcsw;
-    c.processCpu = Ms(CLOCK_PROCESS_CPUTIME_ID);
-    c.ownCpu = Ms(CLOCK_THREAD_CPUTIME_ID);
-    c.wall = Ms(CLOCK_MONOTONIC);
     return c;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quill {
@@ -17,13 +18,17 @@ public:
         double median = 0, p99 = 0, worst = 0;  // milliseconds
         std::size_t overOneMs = 0;
     };
-    // The clocks a frame is measured with, read before and after it.
+    // The clocks a frame is measured with, read before (`Start`) and after it (`End`). Each
+    // CPU clock costs a system call (about 0.3 us here), so the process's CPU time and the
+    // switch count are read at the end only and taken from one frame's end to the next (what
+    // runs between frames is the main thread's, so the other threads' share stays right).
     struct Clocks {
         double wall = 0;        // ms, monotonic
         double ownCpu = 0;      // ms of CPU the calling (main) thread used
-        double processCpu = 0;  // ms of CPU the whole process used
+        double processCpu = 0;  // ms of CPU the whole process used (End only)
         long preempted = 0;     // times the calling thread was switched out against its will
-        static Clocks Now();
+        static Clocks Start();
+        static Clocks End();
     };
     // A playing frame over 1 ms.
     struct Slow {
@@ -42,13 +47,14 @@ public:
     void Add(const Clocks& before, const Clocks& after, bool loadFrame, Scene&& scene, Did&& did) {
         const double wall = after.wall - before.wall;
         Add(wall, loadFrame);
+        const Clocks since = std::exchange(lastEnd_, after);
         if (loadFrame) return;
         const double cpu = after.ownCpu - before.ownCpu;
         cpuPlaying_.push_back(cpu);
-        if (wall > kSlowMs && slow_.size() < kSlowKept)
+        if (wall > kSlowMs && slow_.size() < kSlowKept && since.wall > 0)
             slow_.push_back({all_.size(), scene(), wall, cpu,
-                             (after.processCpu - before.processCpu) - cpu,
-                             after.preempted - before.preempted, did()});
+                             (after.processCpu - since.processCpu) - (after.ownCpu - since.ownCpu),
+                             after.preempted - since.preempted, did()});
     }
     bool empty() const { return all_.empty(); }
     Figures All() const;
@@ -71,6 +77,7 @@ private:
     std::vector<double> playing_;
     std::vector<double> cpuPlaying_;
     std::vector<Slow> slow_;
+    Clocks lastEnd_;
 };
 
 }  // namespace quill

@@ -225,10 +225,10 @@ void Runner::Frame() {
     // What ran between frames (the autopilot, a scenario's steps) is not this frame's.
     FrameTally::SetOn(true);
     (void)FrameTally::Take();
-    const FrameStats::Clocks before = FrameStats::Clocks::Now();
+    const FrameStats::Clocks before = FrameStats::Clocks::Start();
     World::Get().Tick(frameSeconds());
     if (framePresenter()) framePresenter()();
-    const FrameStats::Clocks after = FrameStats::Clocks::Now();
+    const FrameStats::Clocks after = FrameStats::Clocks::End();
     frameStats_.Add(
         before, after, scenesLoaded_ + SceneManager::filesRead() != loadsBefore,
         [] { return SceneManager::GetActiveScene().name; },
