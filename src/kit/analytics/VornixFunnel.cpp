@@ -82,7 +82,6 @@ std::string VornixFunnel::GetValue(const std::string& varName) {
 }
 
 std::string VornixFunnel::ToJson(const Funnel& funnel) {
-    FrameTally::Count(FrameTally::JsonTexts);
     Json list = Json::array();
     for (const FunnelVar& v : funnel.funnelVars) {
         Json e;
