@@ -152,7 +152,8 @@ TEST_F(DiskWriterTest, AFailedReplacementIsReportedAndLeavesTheOldFile) {
     EXPECT_FALSE(w.Pending(file));
 }
 
-// A process killed at any moment of a storm of replacements leaves one whole text.
+// A process killed at any moment of a storm of replacements leaves one whole text, whether the
+// text was handed over or made on the writer.
 TEST_F(DiskWriterTest, AKillLeavesTheOldFileOrTheNewOneNeverATornOne) {
     const fs::path file = dir_ / "storm";
     auto text = [](int i) { return std::string(20000 + i, char('a' + i % 26)); };
@@ -166,7 +167,13 @@ TEST_F(DiskWriterTest, AKillLeavesTheOldFileOrTheNewOneNeverATornOne) {
         w.Flush();
         const char one = 1;
         if (write(ready[1], &one, 1) != 1) _exit(3);
-        for (int i = 1;; ++i) w.Replace(file, text(i));
+        for (int i = 1;; ++i) {
+            if (i % 2) {
+                w.Replace(file, DiskWriter::MakeText([i, &text] { return text(i); }));
+            } else {
+                w.Replace(file, text(i));
+            }
+        }
     }
     char got = 0;
     ASSERT_EQ(read(ready[0], &got, 1), 1);
