@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "engine/core/FrameTally.h"
+
 namespace quill {
 
 struct Debug::State {
@@ -31,6 +33,7 @@ void Debug::LogError(const std::string& message) {
 }
 
 void Debug::Write(LogLevel level, const std::string& message) {
+    FrameTally::Count(FrameTally::LogLines);
     State& s = state();
     std::vector<Sink> captures;
     Sink output;

@@ -11,6 +11,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/core/BackgroundThread.h"
+#include "engine/core/FrameTally.h"
+
 namespace quill {
 
 namespace {
@@ -84,6 +87,7 @@ DiskWriter& DiskWriter::Main() {
 }
 
 void DiskWriter::Post(std::function<void()> job) {
+    FrameTally::Count(FrameTally::DiskJobs);
     {
         std::lock_guard lock(mutex_);
         queue_.push_back({std::move(job), {}});
@@ -92,10 +96,20 @@ void DiskWriter::Post(std::function<void()> job) {
 }
 
 void DiskWriter::Replace(const std::filesystem::path& file, std::string text) {
+    Queue(file, {std::move(text), {}});
+}
+
+void DiskWriter::Replace(const std::filesystem::path& file, MakeText make) {
+    Queue(file, {{}, std::move(make)});
+}
+
+void DiskWriter::Queue(const std::filesystem::path& file, Contents contents) {
+    FrameTally::Count(FrameTally::DiskJobs);
+    Contents replaced;  // destroyed after the lock is released
     {
         std::lock_guard lock(mutex_);
         auto [it, added] = pending_.try_emplace(file);
-        it->second = std::move(text);
+        replaced = std::exchange(it->second, std::move(contents));
         // Already queued and not started: that job writes the newest text when it runs.
         if (!added) return;
         queue_.push_back({{}, file});
@@ -104,10 +118,18 @@ void DiskWriter::Replace(const std::filesystem::path& file, std::string text) {
 }
 
 std::optional<std::string> DiskWriter::Pending(const std::filesystem::path& file) const {
-    std::lock_guard lock(mutex_);
-    if (auto it = pending_.find(file); it != pending_.end()) return it->second;
-    if (auto it = writing_.find(file); it != writing_.end()) return it->second;
-    return std::nullopt;
+    Contents contents;
+    {
+        std::lock_guard lock(mutex_);
+        if (auto it = pending_.find(file); it != pending_.end()) {
+            contents = it->second;
+        } else if (auto w = writing_.find(file); w != writing_.end()) {
+            contents = w->second;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return contents.Text();
 }
 
 void DiskWriter::Flush() {
@@ -121,6 +143,7 @@ std::vector<std::string> DiskWriter::TakeErrors() {
 }
 
 void DiskWriter::Loop() {
+    MarkBackgroundThread("disk writer");
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
@@ -128,13 +151,13 @@ void DiskWriter::Loop() {
         Job job = std::move(queue_.front());
         queue_.pop_front();
         busy_ = true;
-        std::string text;
+        Contents contents;
         if (!job.run) {
             auto it = pending_.find(job.file);
-            text = std::move(it->second);
+            contents = std::move(it->second);
             pending_.erase(it);
-            // Readers keep seeing this text until it is on disk.
-            writing_[job.file] = text;
+            // Readers keep seeing these contents until they are on disk.
+            writing_[job.file] = contents;
         }
         lock.unlock();
         std::string error;
@@ -142,11 +165,12 @@ void DiskWriter::Loop() {
             if (job.run) {
                 job.run();
             } else {
-                ReplaceNow(job.file, text);
+                ReplaceNow(job.file, contents.make ? contents.make() : contents.text);
             }
         } catch (const std::exception& e) {
             error = e.what();
         }
+        contents = {};
         lock.lock();
         if (!job.run) writing_.erase(job.file);
         if (!error.empty()) errors_.push_back(std::move(error));

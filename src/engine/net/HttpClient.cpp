@@ -6,6 +6,7 @@
 #include <cctype>
 #include <memory>
 
+#include "engine/core/FrameTally.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 
@@ -83,6 +84,7 @@ uint64_t HttpClient::Send(HttpRequest request, Callback done, const Object* owne
 
 uint64_t HttpClient::SendOwned(HttpRequest request, Callback done, uint64_t ownerId) {
     const uint64_t id = nextId_++;
+    FrameTally::Count(FrameTally::HttpSends);
     pending_[id] = {std::move(done), ownerId, request.method, request.url};
     if (std::string why = CheckAddress(request.url); !why.empty()) {
         HttpResponse r;
@@ -139,6 +141,7 @@ void HttpClient::Deliver(HttpResponse& r) {
     // The component that asked is gone: its answer has nobody to go to.
     if (p.ownerId && !Object::FindById(p.ownerId)) return;
     if (!p.done) return;
+    FrameTally::Timed timed(FrameTally::HttpCompletions);
     World::Guarded([&] { p.done(r); },
                    [&] {
                        return std::string("HTTP callback of ") + MethodName(p.method) + " " +

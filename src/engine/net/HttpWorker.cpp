@@ -7,6 +7,8 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "engine/core/BackgroundThread.h"
+
 namespace quill {
 
 struct HttpWorker::Transfer {
@@ -150,6 +152,7 @@ void HttpWorker::Post(HttpResponse r) {
 // ---- the network thread ----
 
 void HttpWorker::Run() {
+    MarkBackgroundThread("network");
     std::vector<Transfer*> active;
     for (;;) {
         std::vector<Job> jobs;

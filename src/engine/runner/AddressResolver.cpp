@@ -402,7 +402,10 @@ json AddressResolver::Read(const Address& a) const {
 }
 
 bool AddressResolver::Holds(const Address& a, const json& expected, std::string* why) const {
-    auto lines = [&] { return logLines_ ? *logLines_ : std::vector<std::string>{}; };
+    auto lines = [&] {
+        return logLines_ ? std::vector<std::string>(logLines_->begin(), logLines_->end())
+                         : std::vector<std::string>{};
+    };
     switch (a.root) {
         case AddressRoot::Log:
         case AddressRoot::NoLog: {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -23,7 +24,7 @@ class GameObject;
 class AddressResolver {
 public:
     // `logLines` are the captured log lines "log" and "nolog" look at.
-    explicit AddressResolver(const std::vector<std::string>* logLines = nullptr)
+    explicit AddressResolver(const std::deque<std::string>* logLines = nullptr)
         : logLines_(logLines) {}
 
     // The value as JSON (see ValueJson); objects and components read as their object's name.
@@ -50,7 +51,7 @@ private:
     static nlohmann::json NodeJson(const Node& node, bool enumNames);
     nlohmann::json LogJson() const;
 
-    const std::vector<std::string>* logLines_;
+    const std::deque<std::string>* logLines_;
 };
 
 }  // namespace quill

@@ -11,6 +11,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/DiskWriter.h"
+#include "engine/core/FrameTally.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/net/HttpClient.h"
@@ -19,7 +21,6 @@
 #include "engine/scene/ContentLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
-#include "engine/core/DiskWriter.h"
 #include "engine/store/PlayerPrefs.h"
 
 namespace quill {
@@ -221,17 +222,29 @@ void Runner::Frame() {
         return;
     }
     const int loadsBefore = scenesLoaded_ + SceneManager::filesRead();
-    const auto t0 = std::chrono::steady_clock::now();
+    // What ran between frames (the autopilot, a scenario's steps) is not this frame's.
+    FrameTally::SetOn(true);
+    (void)FrameTally::Take();
+    const FrameStats::Clocks before = FrameStats::Clocks::Start();
     World::Get().Tick(frameSeconds());
     if (framePresenter()) framePresenter()();
+    const FrameStats::Clocks after = FrameStats::Clocks::End();
     frameStats_.Add(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(),
-        scenesLoaded_ + SceneManager::filesRead() != loadsBefore);
+        before, after, scenesLoaded_ + SceneManager::filesRead() != loadsBefore,
+        [] { return SceneManager::GetActiveScene().name; },
+        [] {
+            const FrameTally::Counts c = FrameTally::Take();
+            return c.any() ? c.Describe() : std::string();
+        });
 }
 
 int Runner::SayBench(int status) const {
-    if (options_.bench && !frameStats_.empty())
-        Say(frameStats_.Summary(Application::peakResidentMegabytes()));
+    if (!options_.bench || frameStats_.empty()) return status;
+    for (const FrameStats::Slow& f : frameStats_.slow()) Say(FrameStats::Describe(f));
+    if (frameStats_.slow().size() == FrameStats::kSlowKept)
+        Say("bench: only the first " + std::to_string(FrameStats::kSlowKept) +
+            " slow frames are listed");
+    Say(frameStats_.Summary(Application::peakResidentMegabytes()));
     return status;
 }
 

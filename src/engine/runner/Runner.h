@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -30,8 +31,9 @@ public:
     // One frame (timed with --bench).
     void Frame();
     double frameSeconds() const;
-    // Every log line since start-up, captured even while the logger is off.
-    const std::vector<std::string>& logLines() const { return logLines_; }
+    // Every log line since start-up, captured even while the logger is off. A deque, as a run
+    // may log a line a frame: a vector's growth would copy them all inside one frame.
+    const std::deque<std::string>& logLines() const { return logLines_; }
     const RunOptions& options() const { return options_; }
     // Lines the runner prints (scene changes, summaries, scenario results).
     void Say(const std::string& line) const;
@@ -71,7 +73,7 @@ private:
     RunOptions options_;
     FrameStats frameStats_;
     int scenesLoaded_ = 0;
-    std::vector<std::string> logLines_;
+    std::deque<std::string> logLines_;
     int capture_ = 0;
     int sceneListener_ = 0;
     std::string tempDataDir_;

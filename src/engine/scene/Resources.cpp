@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/FrameTally.h"
 #include "engine/scene/ContentLoader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -44,6 +45,7 @@ GameObject* Resources::Load(const std::string& path) {
         std::string p;
         ~Done() { cache().loading.erase(p); }
     } done{path};
+    FrameTally::Count(FrameTally::ContentFiles);
     auto doc = ContentLoader::ParseFile(*file);
     auto roots = ContentLoader::Build(ContentLoader::DisplayName(*file), doc);
     if (roots.size() != 1) {

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/core/Debug.h"
+#include "engine/core/FrameTally.h"
 #include "engine/store/PrefValue.h"
 #include "engine/store/PrefsDatabase.h"
 
@@ -113,7 +114,7 @@ void Write(const std::string& key, T value) {
                        "' and later writes are kept in memory only until Open");
             s.warnedMemoryOnly = true;
         }
-    } else if (!s.db->Put(key, v)) {
+    } else if (FrameTally::Timed timed(FrameTally::PrefsWrites); !s.db->Put(key, v)) {
         // The memory copy follows the file, so a failed write leaves the old value readable.
         LogError(s.file.string() + ": key '" + key + "': " + s.db->error());
         return;
@@ -227,7 +228,7 @@ void PlayerPrefs::DeleteKey(const std::string& key) {
     std::lock_guard lock(s.mutex);
     auto it = s.values.find(key);
     if (it == s.values.end()) return;
-    if (s.db && !s.db->Erase(key)) {
+    if (FrameTally::Timed timed(FrameTally::PrefsWrites); s.db && !s.db->Erase(key)) {
         LogError(s.file.string() + ": key '" + key + "': " + s.db->error());
         return;
     }

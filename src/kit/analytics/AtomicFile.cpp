@@ -42,15 +42,25 @@ void CheckWritable(const std::filesystem::path& file) {
         throw std::runtime_error(SystemError("cannot write", temp));
 }
 
-}  // namespace
-
-void AtomicFile::Replace(const std::filesystem::path& file, const std::string& text) {
+// What Replace does before handing the contents over.
+void PrepareReplace(const std::filesystem::path& file) {
     LogWriterErrors();
     std::error_code ec;
     if (file.has_parent_path() && !std::filesystem::is_directory(file.parent_path(), ec))
         std::filesystem::create_directories(file.parent_path(), ec);
     CheckWritable(file);
+}
+
+}  // namespace
+
+void AtomicFile::Replace(const std::filesystem::path& file, const std::string& text) {
+    PrepareReplace(file);
     DiskWriter::Main().Replace(file, text);
+}
+
+void AtomicFile::Replace(const std::filesystem::path& file, std::function<std::string()> make) {
+    PrepareReplace(file);
+    DiskWriter::Main().Replace(file, DiskWriter::MakeText(std::move(make)));
 }
 
 std::optional<std::string> AtomicFile::Read(const std::filesystem::path& file) {

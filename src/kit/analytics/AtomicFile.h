@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,9 @@ public:
     // system's reason when the replacement cannot even start (the old file is then untouched and
     // nothing is queued). A write that fails later on the writer thread is logged as an error.
     static void Replace(const std::filesystem::path& file, const std::string& text);
+    // The same with a function making the text on the writer thread (DiskWriter::MakeText), for
+    // stores whose serialisation should not cost the frame.
+    static void Replace(const std::filesystem::path& file, std::function<std::string()> make);
     // The contents; nothing when there is no such file. Throws std::runtime_error when it
     // exists but cannot be read.
     static std::optional<std::string> Read(const std::filesystem::path& file);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/FrameTally.h"
 #include "kit/analytics/AtomicFile.h"
 
 namespace quill {
@@ -25,6 +26,7 @@ std::optional<Json> ReadUsable(std::string& why) {
         return std::nullopt;
     }
     if (!text) return std::nullopt;
+    FrameTally::Count(FrameTally::JsonTexts);
     Json root = Json::parse(*text, nullptr, false);
     if (root.is_discarded()) {
         why = "not JSON";
@@ -83,6 +85,7 @@ Json Cache::GetRoot() {
 }
 
 void Cache::SaveCache(const Json& root) {
+    FrameTally::Count(FrameTally::JsonTexts);
     AtomicFile::Replace(FilePath(), root.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 

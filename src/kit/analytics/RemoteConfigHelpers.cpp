@@ -6,6 +6,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/FrameTally.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/World.h"
 #include "kit/analytics/Cache.h"
@@ -242,6 +243,7 @@ void RemoteConfigHelpers::GetCache() {
 }
 
 void RemoteConfigHelpers::GetResponse(const std::string& text) {
+    FrameTally::Count(FrameTally::JsonTexts);
     const Json root = Json::parse(text);  // throws on text that is not JSON
     if (!root.is_object() && !root.is_array())
         throw std::invalid_argument("the answer is neither a JSON list nor an object");

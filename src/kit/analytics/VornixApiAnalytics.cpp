@@ -6,6 +6,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/FrameTally.h"
 #include "engine/net/HttpClient.h"
 #include "kit/analytics/TrackingDeviceInfo.h"
 #include "kit/analytics/UnixTime.h"
@@ -58,6 +59,7 @@ VornixApiAnalytics::UserInfo VornixApiAnalytics::GetUserInfo(UserInfo parameters
 void VornixApiAnalytics::NewEvent(const std::string& eventName, const std::string& value) {
     // Tracking must never take the game down: whatever goes wrong here is logged and the
     // event is lost, as a failed post would be.
+    FrameTally::Timed timed(FrameTally::TrackingEvents);
     try {
         UserInfo info = GetUserInfo();
         VornixTracking record;  // the user id is not sent

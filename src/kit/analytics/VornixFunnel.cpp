@@ -1,6 +1,7 @@
 #include "kit/analytics/VornixFunnel.h"
 
 #include <algorithm>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
@@ -8,6 +9,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/FrameTally.h"
 #include "kit/analytics/AtomicFile.h"
 
 namespace quill {
@@ -42,24 +44,33 @@ void VornixFunnel::ParseFunnel(const std::string& response) {
     FunnelVar pair;
     pair.varName = response.substr(0, colon);
     pair.varValue = response.substr(colon + 1, end == std::string::npos ? end : end - colon - 1);
-    for (const FunnelVar& v : _FunnelData.funnelVars)
-        if (v.varName == pair.varName && v.varValue == pair.varValue) return;
+    // A name never stored cannot make a duplicate; most new pairs have a new name.
+    if (_nameCounts.contains(pair.varName))
+        for (const FunnelVar& v : _FunnelData.funnelVars)
+            if (v.varName == pair.varName && v.varValue == pair.varValue) return;
+    ++_nameCounts[pair.varName];
     _FunnelData.funnelVars.push_back(std::move(pair));
     DropOverBound();
     SaveFunnel();
 }
 
+void VornixFunnel::CountNames() {
+    _nameCounts.clear();
+    for (const FunnelVar& v : _FunnelData.funnelVars) ++_nameCounts[v.varName];
+}
+
 void VornixFunnel::DropOverBound() {
     std::vector<FunnelVar>& vars = _FunnelData.funnelVars;
     while (vars.size() > kMaxPairs) {
-        auto hidden = vars.begin();
-        for (; hidden != vars.end(); ++hidden) {
-            const std::string& name = hidden->varName;
-            if (std::any_of(hidden + 1, vars.end(),
-                            [&](const FunnelVar& v) { return v.varName == name; }))
-                break;
-        }
-        vars.erase(hidden != vars.end() ? hidden : vars.begin());
+        // The first pair whose name is stored more than once has a later pair of that name
+        // hiding it; when every name is stored once, nothing is hidden.
+        auto drop = vars.begin();
+        if (_nameCounts.size() < vars.size())
+            drop = std::find_if(vars.begin(), vars.end(),
+                                [](const FunnelVar& v) { return _nameCounts.at(v.varName) > 1; });
+        auto count = _nameCounts.find(drop->varName);
+        if (--count->second == 0) _nameCounts.erase(count);
+        vars.erase(drop);
     }
 }
 
@@ -86,6 +97,7 @@ std::string VornixFunnel::ToJson(const Funnel& funnel) {
 }
 
 Funnel VornixFunnel::FromJson(const std::string& text) {
+    FrameTally::Count(FrameTally::JsonTexts);
     const Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded()) throw std::invalid_argument("not JSON");
     if (!j.is_object()) throw std::invalid_argument("not a JSON object");
@@ -108,11 +120,13 @@ Funnel VornixFunnel::FromJson(const std::string& text) {
 }
 
 void VornixFunnel::SaveFunnel() {
-    AtomicFile::Replace(FilePath(), ToJson(_FunnelData));
+    auto pairs = std::make_shared<const Funnel>(_FunnelData);
+    AtomicFile::Replace(FilePath(), [pairs] { return ToJson(*pairs); });
 }
 
 void VornixFunnel::LoadFunnel() {
     _FunnelData = Funnel{};
+    _nameCounts.clear();
     const std::filesystem::path file = FilePath();
     std::optional<std::string> text;
     try {
@@ -124,6 +138,7 @@ void VornixFunnel::LoadFunnel() {
     if (!text) return;
     try {
         _FunnelData = FromJson(*text);
+        CountNames();
         DropOverBound();
     } catch (const std::exception& e) {
         Debug::LogError(file.string() + ": " + e.what() + "; the funnel store starts empty");

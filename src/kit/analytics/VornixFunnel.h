@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 
 #include "kit/analytics/Funnel.h"
 
@@ -26,7 +27,9 @@ public:
     // The value of the last stored pair with that name; "null" when there is none.
     static std::string GetValue(const std::string& varName);
     // Writes the store as JSON, replacing the file atomically (temp file, flush, rename) on the
-    // data folder's writer thread, so a crash leaves either the old or the new store. Throws
+    // data folder's writer thread, so a crash leaves either the old or the new store. The JSON is
+    // made there too, from a copy of the pairs taken now, so a new pair costs the frame little
+    // more than that copy. Throws
     // std::runtime_error naming the file when the write cannot start (AtomicFile::Replace).
     static void SaveFunnel();
     // Reads the file (as last written) when it exists, else starts empty; pairs over kMaxPairs
@@ -46,7 +49,11 @@ public:
 
 private:
     static void DropOverBound();
+    static void CountNames();
     static inline Funnel _FunnelData;
+    // How many stored pairs have each name, kept with _FunnelData so that finding a hidden pair
+    // over the bound needs no search through the rest of the list for every pair.
+    static inline std::unordered_map<std::string, std::size_t> _nameCounts;
 };
 
 }  // namespace quill

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/BackgroundThread.h"
+
 namespace quill {
 
 JournalWriter::JournalWriter(std::filesystem::path file, std::string run)
@@ -54,6 +56,7 @@ std::vector<std::thread::id> JournalWriter::writingThreads() const {
 }
 
 void JournalWriter::Run() {
+    MarkBackgroundThread("journal");
     JournalDatabase db;
     std::string error, notice;
     bool ok = db.Open(file_, &error, &notice);

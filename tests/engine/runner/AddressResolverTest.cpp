@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <optional>
 
 #include "engine/core/Time.h"
@@ -83,7 +84,7 @@ protected:
         return std::nullopt;
     }
 
-    std::vector<std::string> log_{"first line", "Video Ad dONE"};
+    std::deque<std::string> log_{"first line", "Video Ad dONE"};
     AddressResolver resolver_{&log_};
     ScenarioHooks savedHooks_;
     GameObject *rig_ = nullptr, *arm_ = nullptr, *other_ = nullptr;

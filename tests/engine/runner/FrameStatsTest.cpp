@@ -1,6 +1,7 @@
 // The --bench figures: ranks, the count over a millisecond and load frames kept apart.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/runner/FrameStats.h"
@@ -50,6 +51,55 @@ TEST(FrameStats, LoadFramesCountInTheWholeRunOnly) {
     EXPECT_NE(line.find("worst 25.000 ms, 2 over 1 ms, over 12 frames"), std::string::npos) << line;
     EXPECT_NE(line.find("without the 2 load frames median 0.200 ms"), std::string::npos) << line;
     EXPECT_NE(line.find("peak memory 41.5 MB"), std::string::npos) << line;
+}
+
+// Frames measured with clocks: the CPU figures, and the playing frames over 1 ms kept with their
+// scene and what they ran, the other threads' share taken since the previous frame ended.
+TEST(FrameStats, SlowPlayingFramesAreKeptWithTheirClocks) {
+    FrameStats stats;
+    using C = FrameStats::Clocks;
+    int asked = 0;
+    auto add = [&](C before, C after, bool load, const char* scene) {
+        stats.Add(
+            before, after, load,
+            [&] {
+                ++asked;
+                return std::string(scene);
+            },
+            [] { return std::string("http answers 1"); });
+    };
+    // wall, own CPU, process CPU, switches
+    add({0.0, 0.0}, {5.0, 4.0, 4.5, 1}, true, "Loading");        // a slow load: not kept
+    add({5.1, 4.1}, {5.2, 4.2, 4.6, 1}, false, "GamePlay");      // fast
+    add({5.3, 4.3}, {6.9, 4.9, 6.0, 4}, false, "GamePlay");      // slow, mostly waiting
+    add({7.0, 5.0}, {8.0, 6.0, 7.1, 4}, false, "GamePlay");      // exactly 1 ms: not over
+    add({8.1, 6.1}, {9.3, 7.3, 8.4, 4}, false, "garage_scene");  // slow, all its own work
+    ASSERT_EQ(stats.slow().size(), 2u);
+    EXPECT_EQ(asked, 2);  // the scene is asked for only when a frame is kept
+    const FrameStats::Slow& a = stats.slow()[0];
+    EXPECT_EQ(a.number, 3u);
+    EXPECT_EQ(a.scene, "GamePlay");
+    EXPECT_NEAR(a.wall, 1.6, 1e-9);
+    EXPECT_NEAR(a.cpu, 0.6, 1e-9);
+    // Process 4.6 -> 6.0 while the main thread went 4.2 -> 4.9: 0.7 ms elsewhere.
+    EXPECT_NEAR(a.otherThreads, 0.7, 1e-9);
+    EXPECT_EQ(a.preempted, 3);
+    EXPECT_EQ(stats.slow()[1].number, 5u);
+    EXPECT_NEAR(stats.slow()[1].otherThreads, 0.0, 1e-9);
+    const std::string line = FrameStats::Describe(a);
+    EXPECT_NE(line.find("slow frame 3 in GamePlay: 1.600 ms, main thread CPU 0.600 ms, other "
+                        "threads 0.700 ms, switched out 3 times; http answers 1"),
+              std::string::npos)
+        << line;
+    const FrameStats::Figures cpu = stats.CpuWithoutLoads();
+    EXPECT_EQ(cpu.frames, 4u);
+    EXPECT_EQ(cpu.overOneMs, 1u);
+    EXPECT_NEAR(cpu.worst, 1.2, 1e-9);
+    const std::string summary = stats.Summary(10.0);
+    EXPECT_NE(summary.find("2 over 1 ms (by the main thread's CPU time: median"), std::string::npos)
+        << summary;
+    EXPECT_NE(summary.find("worst 1.200 ms, 1 over 1 ms); peak memory 10.0 MB"), std::string::npos)
+        << summary;
 }
 
 }  // namespace

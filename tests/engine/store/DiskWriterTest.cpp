@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <future>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/DiskWriter.h"
@@ -68,6 +70,42 @@ TEST_F(DiskWriterTest, ReadsSeeTheLastWriteBeforeAndAfterItIsOnDisk) {
     EXPECT_TRUE(w.TakeErrors().empty());
 }
 
+// Contents made on the writer thread: readers get them made, and a replacement that a newer one
+// takes the place of is never made.
+TEST_F(DiskWriterTest, MadeContentsAreMadeOnTheWriterOnlyWhenWritten) {
+    DiskWriter w;
+    const fs::path file = dir_ / "made.json";
+    std::atomic<int> madeOld{0}, madeNew{0};
+    std::atomic<bool> onWriter{true};
+    const std::thread::id caller = std::this_thread::get_id();
+    std::promise<void> release = Hold(w);
+    w.Replace(file, DiskWriter::MakeText([&] {
+                  ++madeOld;
+                  return std::string("old");
+              }));
+    w.Replace(file, DiskWriter::MakeText([&] {
+                  ++madeNew;
+                  if (std::this_thread::get_id() == caller) onWriter = false;
+                  return std::string("new");
+              }));
+    EXPECT_EQ(madeNew.load(), 0);
+    release.set_value();
+    w.Flush();
+    EXPECT_EQ(OnDisk(file), "new");
+    EXPECT_EQ(madeOld.load(), 0);
+    EXPECT_EQ(madeNew.load(), 1);
+    EXPECT_TRUE(onWriter);
+    // A read before the writer gets to it makes the text on the reader's thread.
+    release = Hold(w);
+    w.Replace(file, DiskWriter::MakeText([] { return std::string("newest"); }));
+    EXPECT_EQ(w.Pending(file).value_or("<none>"), "newest");
+    EXPECT_EQ(OnDisk(file), "new");
+    release.set_value();
+    w.Flush();
+    EXPECT_EQ(OnDisk(file), "newest");
+    EXPECT_TRUE(w.TakeErrors().empty());
+}
+
 TEST_F(DiskWriterTest, JobsAndReplacementsRunInTheOrderPosted) {
     DiskWriter w;
     const fs::path a = dir_ / "a", b = dir_ / "b";
@@ -114,7 +152,8 @@ TEST_F(DiskWriterTest, AFailedReplacementIsReportedAndLeavesTheOldFile) {
     EXPECT_FALSE(w.Pending(file));
 }
 
-// A process killed at any moment of a storm of replacements leaves one whole text.
+// A process killed at any moment of a storm of replacements leaves one whole text, whether the
+// text was handed over or made on the writer.
 TEST_F(DiskWriterTest, AKillLeavesTheOldFileOrTheNewOneNeverATornOne) {
     const fs::path file = dir_ / "storm";
     auto text = [](int i) { return std::string(20000 + i, char('a' + i % 26)); };
@@ -128,7 +167,13 @@ TEST_F(DiskWriterTest, AKillLeavesTheOldFileOrTheNewOneNeverATornOne) {
         w.Flush();
         const char one = 1;
         if (write(ready[1], &one, 1) != 1) _exit(3);
-        for (int i = 1;; ++i) w.Replace(file, text(i));
+        for (int i = 1;; ++i) {
+            if (i % 2) {
+                w.Replace(file, DiskWriter::MakeText([i, &text] { return text(i); }));
+            } else {
+                w.Replace(file, text(i));
+            }
+        }
     }
     char got = 0;
     ASSERT_EQ(read(ready[0], &got, 1), 1);

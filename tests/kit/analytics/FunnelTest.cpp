@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <stdexcept>
@@ -89,18 +90,25 @@ TEST_F(FunnelTest, TheStoreIsBoundedAndDropsHiddenPairsFirst) {
         std::string firstKept;  // "name:value" of the oldest pair left
         std::vector<std::pair<std::string, std::string>> values;
     };
-    std::vector<std::string> distinct, hidden;
+    std::vector<std::string> distinct, hidden, twice;
     for (size_t i = 0; i < max + 2; ++i) distinct.push_back("n" + std::to_string(i) + ":v");
     // "ab" gets a newer value first, then as many distinct names as there is room for.
     hidden = {"ab:old", "keep:1", "ab:new"};
     for (size_t i = 0; hidden.size() < max + 1; ++i)
         hidden.push_back("m" + std::to_string(i) + ":v");
+    // "x" hidden twice: both older values go, one at each new pair, then the oldest pairs.
+    twice = {"x:1", "keep:1", "x:2", "x:3"};
+    for (size_t i = 0; twice.size() < max + 3; ++i) twice.push_back("m" + std::to_string(i) + ":v");
     const Case cases[] = {
         {"only distinct names: the oldest go", distinct, "n2:v", {{"n0", "null"}, {"n2", "v"}}},
         {"a hidden older value goes before any visible pair",
          hidden,
          "keep:1",
          {{"ab", "new"}, {"keep", "1"}}},
+        {"a value hidden twice goes before the oldest pair",
+         twice,
+         "x:3",
+         {{"x", "3"}, {"keep", "null"}, {"m0", "v"}}},
     };
     for (const Case& c : cases) {
         VornixFunnel::LoadFunnel();
@@ -114,6 +122,33 @@ TEST_F(FunnelTest, TheStoreIsBoundedAndDropsHiddenPairsFirst) {
             EXPECT_EQ(VornixFunnel::GetValue(name), value) << c.what << ": " << name;
         EXPECT_EQ(VornixFunnel::FromJson(ReadFile(File())).funnelVars, vars) << c.what;
     }
+}
+
+// A file from a run with a larger bound: the names are counted as loaded, so the next new pair
+// drops what parsing would.
+TEST_F(FunnelTest, AStoreLoadedOverTheBoundKeepsDroppingHiddenPairsFirst) {
+    const size_t max = VornixFunnel::kMaxPairs;
+    Funnel big;
+    big.funnelVars.push_back({"first", "1", ""});
+    big.funnelVars.push_back({"y", "old", ""});
+    for (size_t i = 0; big.funnelVars.size() < max + 1; ++i)
+        big.funnelVars.push_back({"m" + std::to_string(i), "v", ""});
+    big.funnelVars.push_back({"y", "new", ""});  // max + 2 pairs, one of them hidden
+    WriteFile(File(), VornixFunnel::ToJson(big));
+    VornixFunnel::LoadFunnel();
+    const std::vector<FunnelVar>& vars = VornixFunnel::data().funnelVars;
+    ASSERT_EQ(vars.size(), max);
+    EXPECT_EQ(vars.front().varName, "m0");  // "y:old" went first, then the oldest, "first"
+    EXPECT_EQ(VornixFunnel::GetValue("y"), "new");
+    VornixFunnel::ParseFunnel("y:newer");  // hides "y:new", which goes
+    ASSERT_EQ(vars.size(), max);
+    EXPECT_EQ(vars.front().varName, "m0");
+    EXPECT_EQ(std::count_if(vars.begin(), vars.end(),
+                            [](const FunnelVar& v) { return v.varName == "y"; }),
+              1);
+    VornixFunnel::ParseFunnel("z:1");  // nothing hidden: the oldest goes
+    EXPECT_EQ(vars.front().varName, "m1");
+    EXPECT_EQ(VornixFunnel::FromJson(ReadFile(File())).funnelVars, vars);
 }
 
 TEST_F(FunnelTest, AnswerWithoutColonThrowsAndStoresNothing) {
