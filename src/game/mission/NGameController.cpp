@@ -37,6 +37,23 @@ int32_t NGameController::GameClock() {
 void NGameController::Awake() {
     Instance = this;
     if (Application::platform == "Android") KestroSettings::UseMobileController();
+    PreloadTruck();
+}
+
+std::string NGameController::TruckPath() const {
+    return kTruckPath + std::to_string(GameManager::Instance().vehicle_number + 1);
+}
+
+// The truck's template is read from disk while the scene loads, so the first playing frame
+// (Start spawns it) does not wait on the file. Only a story mission of the truck type spawns it;
+// a missing template still fails in Start, where it always did.
+void NGameController::PreloadTruck() const {
+    const GameManager& gm = GameManager::Instance();
+    if (gm.isChallengeMode || gm.missionNumber < 0 || gm.missionNumber > kLastStoryMission ||
+        size_t(gm.missionNumber) >= missions.size() || !missions[size_t(gm.missionNumber)])
+        return;
+    const auto* mission = missions[size_t(gm.missionNumber)]->GetComponent<NMissionController>();
+    if (mission && mission->currentMissionType == "TruckTransport") Resources::Load(TruckPath());
 }
 
 void NGameController::Start() {
@@ -68,8 +85,7 @@ void NGameController::ActivateMission() {
 }
 
 void NGameController::SpawnTruck() {
-    GameManager& gm = GameManager::Instance();
-    const std::string path = kTruckPath + std::to_string(gm.vehicle_number + 1);
+    const std::string path = TruckPath();
     GameObject* truck = Resources::Load(path);
     if (!truck) throw std::runtime_error("NGameController: no truck template at resources/" + path);
     Transform* spawn = SetEntry(*nMissionController, nMissionController->carSpawnPositions, 0,

@@ -80,6 +80,8 @@ private:
     void CalculatePrefix(int temp_seconds);
     void ActivateChallenge();
     void SpawnTruck();
+    std::string TruckPath() const;
+    void PreloadTruck() const;
 
     bool warningGiven_ = false;  // this countdown's ten-second warning ran
     TweenHandle blink_;
