@@ -273,6 +273,31 @@ Quaternion PhysicsWorld::GetRotation(BodyId id) const {
     return FromBt(b.rb->getWorldTransform().getRotation());
 }
 
+std::uint64_t PhysicsWorld::PoseVersion(BodyId id) const {
+    State& s = *s_;
+    BodyRecord& b = s.Body(id, "PoseVersion");
+    BodyRecord::PoseInputs now;
+    float* out = now.data();
+    auto put = [&](const btVector3& v) {
+        for (int i = 0; i < 3; ++i) *out++ = v[i];
+    };
+    for (const btTransform* t : {&b.rb->getWorldTransform(), &b.givenTransform}) {
+        for (int r = 0; r < 3; ++r) put(t->getBasis()[r]);
+        put(t->getOrigin());
+    }
+    put(b.com);
+    put(ToBt(b.givenPosition));
+    for (float f : {b.givenRotation.x, b.givenRotation.y, b.givenRotation.z, b.givenRotation.w})
+        *out++ = f;
+    // As bytes: -0 and 0 read back differently. Versions come from one counter, so a new body
+    // never repeats an old one's.
+    if (b.poseVersion == 0 || std::memcmp(now.data(), b.seenPose.data(), sizeof now) != 0) {
+        b.seenPose = now;
+        b.poseVersion = ++s.poseVersions;
+    }
+    return b.poseVersion;
+}
+
 void PhysicsWorld::SetPose(BodyId id, const Vector3& position, const Quaternion& rotation,
                            bool zeroVelocity) {
     RequireFinite(position, "SetPose", "position");

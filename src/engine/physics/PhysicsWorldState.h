@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,6 +133,7 @@ struct PhysicsWorld::State {
     PhysicsListener* listener = nullptr;
     bool busy = false;  // inside Step, including its callbacks
     std::uint64_t steps = 0;
+    std::uint64_t poseVersions = 0;  // last one handed out by PoseVersion
 
     std::vector<ContactTracker::Candidate> candidates;
     std::vector<ContactDetail> details;
