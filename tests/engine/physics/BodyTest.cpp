@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -333,9 +334,14 @@ TEST(Body, PoseVersionMovesOnWithThePose) {
              world.Step(kStep);
          },
          true},
+        {"centre of mass moved", crate, [&] { world.SetCenterOfMass(crate, V(0, 0.2f, 0)); }, true},
         {"placed", crate,
          [&] { world.SetPose(crate, V(0, 4, 0), AxisAngle(V(0, 1, 0), 30), true); }, true},
-        {"centre of mass moved", crate, [&] { world.SetCenterOfMass(crate, V(0, 0.2f, 0)); }, true},
+        {"placed at its spot", crate,
+         [&] { world.SetPose(crate, V(0, 4, 0), Quaternion::identity(), true); }, true},
+        // Bullet's transform keeps +0 either way; only the pose handed back tells them apart.
+        {"placed at -0 instead of 0", crate,
+         [&] { world.SetPose(crate, V(-0.0f, 4, 0), Quaternion::identity(), true); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -343,6 +349,7 @@ TEST(Body, PoseVersionMovesOnWithThePose) {
         c.change();
         EXPECT_EQ(world.PoseVersion(c.body) != before, c.moves);
     }
+    EXPECT_TRUE(std::signbit(world.GetPosition(crate).x)) << "still given back as it was set";
     // A body made where an old one was never repeats its version.
     const std::uint64_t old = world.PoseVersion(crate);
     world.DestroyBody(crate);
