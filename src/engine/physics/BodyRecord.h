@@ -4,7 +4,6 @@
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
-#include <array>
 #include <memory>
 #include <vector>
 
@@ -41,10 +40,11 @@ struct BodyRecord {
     btTransform previous = btTransform::getIdentity();  // before the last step
     btVector3 preStepVelocity{0, 0, 0};
     bool sprungMassesDirty = true;
-    // What GetPosition and GetRotation read (Bullet's and the given transform, the centre of
-    // mass, the given pose), as PoseVersion last saw it, and its version.
-    using PoseInputs = std::array<float, 2 * 12 + 3 + 3 + 4>;
-    PoseInputs seenPose{};
+    // What GetPosition and GetRotation read, as PoseVersion last saw it, and its version.
+    btTransform seenWorld, seenGiven;
+    btVector3 seenCom;
+    Vector3 seenGivenPosition;
+    Quaternion seenGivenRotation;
     std::uint64_t poseVersion = 0;
 };
 

@@ -273,28 +273,31 @@ Quaternion PhysicsWorld::GetRotation(BodyId id) const {
     return FromBt(b.rb->getWorldTransform().getRotation());
 }
 
+namespace {
+// As bytes: -0 and 0 read back differently. Copies carry the padding lane too, so a value
+// copied and left alone compares equal.
+template <class T>
+bool SameBytes(const T& a, const T& b) {
+    return std::memcmp(static_cast<const void*>(&a), static_cast<const void*>(&b), sizeof(T)) == 0;
+}
+}  // namespace
+
 std::uint64_t PhysicsWorld::PoseVersion(BodyId id) const {
     State& s = *s_;
     BodyRecord& b = s.Body(id, "PoseVersion");
-    BodyRecord::PoseInputs now;
-    float* out = now.data();
-    auto put = [&](const btVector3& v) {
-        for (int i = 0; i < 3; ++i) *out++ = v[i];
-    };
-    for (const btTransform* t : {&b.rb->getWorldTransform(), &b.givenTransform}) {
-        for (int r = 0; r < 3; ++r) put(t->getBasis()[r]);
-        put(t->getOrigin());
-    }
-    put(b.com);
-    put(ToBt(b.givenPosition));
-    for (float f : {b.givenRotation.x, b.givenRotation.y, b.givenRotation.z, b.givenRotation.w})
-        *out++ = f;
-    // As bytes: -0 and 0 read back differently. Versions come from one counter, so a new body
-    // never repeats an old one's.
-    if (b.poseVersion == 0 || std::memcmp(now.data(), b.seenPose.data(), sizeof now) != 0) {
-        b.seenPose = now;
-        b.poseVersion = ++s.poseVersions;
-    }
+    const btTransform& world = b.rb->getWorldTransform();
+    if (b.poseVersion != 0 && SameBytes(world, b.seenWorld) &&
+        SameBytes(b.givenTransform, b.seenGiven) && SameBytes(b.com, b.seenCom) &&
+        SameBytes(b.givenPosition, b.seenGivenPosition) &&
+        SameBytes(b.givenRotation, b.seenGivenRotation))
+        return b.poseVersion;
+    b.seenWorld = world;
+    b.seenGiven = b.givenTransform;
+    b.seenCom = b.com;
+    b.seenGivenPosition = b.givenPosition;
+    b.seenGivenRotation = b.givenRotation;
+    // From one counter, so a new body never repeats an old one's.
+    b.poseVersion = ++s.poseVersions;
     return b.poseVersion;
 }
 
