@@ -178,11 +178,15 @@ void Collider::RememberChain(const Rigidbody* body, std::uint64_t bodiesEpoch) {
 bool Collider::ChainUnchanged(std::uint64_t bodiesEpoch) {
     if (bodiesEpoch != chainEpoch_ || chain_.empty()) return false;
     const Transform* t = transform();
+    // Up to the first touched link the Transforms are the ones remembered (an untouched one
+    // keeps its parent); above it one may be new at a remembered address.
+    bool same = true;
     for (std::size_t i = 0; i < chain_.size(); ++i, t = t->parent()) {
         const Link& link = chain_[i];
         if (t != link.transform) return false;
+        if (same ? UntouchedSince(t, chainStamp_) : SameAndUntouchedSince(t, chainStamp_)) continue;
+        same = false;
         // Mostly the body's own Transform, moved by the last step: only its scale matters.
-        if (UntouchedSince(t, chainStamp_)) continue;
         if (!PhysicsSystem::Same(t->localScale(), link.scale)) return false;
         if (i < placing_ && (!PhysicsSystem::Same(t->localPosition(), link.position) ||
                              !PhysicsSystem::Same(t->localRotation(), link.rotation)))
