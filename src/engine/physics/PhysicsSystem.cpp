@@ -178,8 +178,7 @@ void PhysicsSystem::Sync() {
     for (Collider* c : colliders_)
         World::Guarded([&] { c->Sync(bodiesEpoch_); }, [&] { return Describe(c); });
     for (WheelCollider* w : wheels_)
-        World::Guarded([&] { w->SyncWheel(BodyFor(w->gameObject())); },
-                       [&] { return Describe(w); });
+        World::Guarded([&] { w->SyncWheel(bodiesEpoch_); }, [&] { return Describe(w); });
     for (ConfigurableJoint* j : joints_)
         World::Guarded([&] { j->Sync(); }, [&] { return Describe(j); });
 }

@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "PhysicsScene.h"
+#include "engine/physics/WheelCollider.h"
 
 namespace quill::test {
 namespace {
@@ -139,6 +140,83 @@ const PartChange kPartChanges[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SyncByStamps, ::testing::ValuesIn(kPartChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Rig > Axle (kinematic body) > Hub (wheel); Spare (another body). The wheel's place on its
+// body after one change, made once the sync has skipped it for a while.
+struct HubChange {
+    const char* name;
+    std::function<void(GameObject* rig, GameObject* axle, GameObject* hub, WheelCollider* w)> apply;
+    const char* body;  // whose body the wheel is on
+    Vector3 position;  // the wheel's position on it
+};
+void PrintTo(const HubChange& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WheelSyncByStamps : public PhysicsScene, public ::testing::WithParamInterface<HubChange> {};
+
+TEST_P(WheelSyncByStamps, TheWheelSitsWhereItsTransformSays) {
+    GameObject* rig = Make("Rig", {0, 0, 0});
+    GameObject* axle = Make("Axle", {0, 5, 0}, rig);
+    Body(axle, true);
+    GameObject* hub = Make("Hub", {1, 1, 2}, axle);
+    auto* wheel = hub->AddComponent<WheelCollider>();
+    GameObject* spare = Make("Spare", {20, 5, 0});
+    Body(spare, true);
+    Frames(30);
+    GetParam().apply(rig, axle, hub, wheel);
+    Frames(1);
+
+    ASSERT_NE(wheel->wheelId(), kNoId);
+    PhysicsWorld& w = PhysicsSystem::Get().world();
+    EXPECT_EQ(w.GetWheelBody(wheel->wheelId()),
+              GameObject::Find(GetParam().body)->GetComponent<Rigidbody>()->bodyId());
+    const Vector3 at = w.GetWheelDesc(wheel->wheelId()).position;
+    EXPECT_LT((at - GetParam().position).magnitude(), 1e-5f) << at.x << " " << at.y << " " << at.z;
+}
+
+const HubChange kHubChanges[] = {
+    {"NothingChanged", [](auto...) {}, "Axle", {1, 1, 2}},
+    {"HubMoved",
+     [](GameObject*, GameObject*, GameObject* hub, WheelCollider*) {
+         hub->transform()->SetLocalPosition({1, 1, 3});
+     },
+     "Axle",
+     {1, 1, 3}},
+    {"BodyMovedAlone",
+     [](GameObject*, GameObject* axle, GameObject*, WheelCollider*) {
+         axle->transform()->SetPosition({4, 6, 0});
+     },
+     "Axle",
+     {1, 1, 2}},
+    {"BodyScaled",
+     [](GameObject*, GameObject* axle, GameObject*, WheelCollider*) {
+         axle->transform()->SetLocalScale({2, 2, 2});
+     },
+     "Axle",
+     {2, 2, 4}},
+    {"ScaledAboveTheBody",
+     [](GameObject* rig, GameObject*, GameObject*, WheelCollider*) {
+         rig->transform()->SetLocalScale({1, 3, 1});
+     },
+     "Axle",
+     {1, 3, 2}},
+    {"CentreMoved",
+     [](GameObject*, GameObject*, GameObject*, WheelCollider* w) {
+         w->SetCenter({0, -0.5f, 0});
+     },
+     "Axle",
+     {1, 0.5f, 2}},
+    {"MovedToAnotherBody",
+     [](GameObject*, GameObject*, GameObject* hub, WheelCollider*) {
+         hub->transform()->SetParent(GameObject::Find("Spare")->transform(), false);
+     },
+     "Spare",
+     {1, 1, 2}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, WheelSyncByStamps, ::testing::ValuesIn(kHubChanges),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A sleeping body on a moving one keeps its simulated place: the write-back of the carrier
