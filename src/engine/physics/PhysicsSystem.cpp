@@ -194,19 +194,20 @@ void PhysicsSystem::FixedStep() {
 
 void PhysicsSystem::WriteBack() {
     // Parents before children, so a body under another body ends where it was simulated.
-    byDepth_.clear();
-    bool sorted = true;
+    scratch_.clear();
     for (Rigidbody* b : bodies_) {
         if (b->bodyId() == kNoId || !b->FollowsSimulation()) continue;
         int depth = 0;
         for (const Transform* t = b->transform()->parent(); t; t = t->parent()) ++depth;
-        if (!byDepth_.empty() && depth < byDepth_.back().first) sorted = false;
-        byDepth_.emplace_back(depth, b);
+        scratch_.emplace_back(depth, b);
     }
-    // Mostly they are (all at the top); the sort would still take a buffer.
-    if (!sorted)
+    // Mostly the same bodies at the same depths as last step: the same order then.
+    if (scratch_ != listed_) {
+        listed_.swap(scratch_);
+        byDepth_ = listed_;
         std::stable_sort(byDepth_.begin(), byDepth_.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
     for (auto& [depth, b] : byDepth_) b->PullPose();
 }
 

@@ -148,7 +148,10 @@ void Rigidbody::PullPose() {
     // touched: writing would give the Transform the numbers it holds.
     const std::uint64_t version = w.PoseVersion(body_);
     if (version == pulledVersion_ && ChainUntouchedSince(t, pulledStamp_)) return;
-    t->SetPositionAndRotation(w.GetPosition(body_), w.GetRotation(body_));
+    Vector3 p;
+    Quaternion q;
+    w.GetPose(body_, p, q);
+    t->SetPositionAndRotation(p, q);
     // What the Transform reads back (a parent's maths may round), so it is not taken for a move.
     syncedPosition_ = t->position();
     syncedRotation_ = t->rotation();
