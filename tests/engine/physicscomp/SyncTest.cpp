@@ -12,8 +12,8 @@ namespace {
 // way game code does; a ray straight down must find the top of the named object's box where
 // its Transform now says, and every Rigidbody's Transform must sit on its body.
 //
-// Yard > Shelf > Crate (static unit box); Dolly > Cart (kinematic body, unit box) > Lid (box);
-// Sled (dynamic body, no gravity, asleep, unit box).
+// Yard > Shelf > Crate (static unit box); Dolly > Cart (kinematic body, unit box: left alone,
+// so never written back) > Lid (box); Sled (dynamic body, no gravity, asleep, unit box).
 struct Parts {
     GameObject *yard, *shelf, *crate, *dolly, *cart, *lid, *sled;
 };
