@@ -62,7 +62,7 @@ TEST_P(SyncByStamps, TheWorldFollowsWhatChanged) {
     ASSERT_TRUE(Physics::Raycast(from, Vector3::down(), hit));
     EXPECT_EQ(Physics::ColliderOf(hit)->gameObject()->name, GetParam().target);
     // The cart's two boxes make one compound shape, which Bullet's iterative ray hits within
-    // a centimetre; every change below moves the top by a metre or more.
+    // a centimetre; every change below moves what the ray meets by a metre or more.
     EXPECT_NEAR(hit.point.y, GetParam().top, 0.02f);
     for (GameObject* go : {s.cart, s.sled}) {
         SCOPED_TRACE(go->name);
