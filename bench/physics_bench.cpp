@@ -346,8 +346,11 @@ public:
             const btCollisionObject* chassis;
             SkipChassis(const btVector3& a, const btVector3& b, const btCollisionObject* c)
                 : RayFilter(a, b, ~0u, true, nullptr), chassis(c) {}
+            // Our wheels skip triggers too; bare objects carry no tag saying so.
             bool needsCollision(btBroadphaseProxy* proxy) const override {
-                return proxy->m_clientObject != chassis && RayFilter::needsCollision(proxy);
+                const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                return object != chassis && object->hasContactResponse() &&
+                       RayFilter::needsCollision(proxy);
             }
         } ray(from, to, chassis_);
         world_->rayTest(from, to, ray);
@@ -583,7 +586,10 @@ struct BareMissionScene {
             walkers[i]->setLinearVelocity(LoopVelocity(WalkerLoop(int(i)), time));
             walkers[i]->activate();
         }
-        const btTransform& truck = drive->drivers[0]->body->getWorldTransform();
+        // From the truck's origin, as ours casts it (Bullet's body sits at the centre of mass).
+        const BareVehicle& v = *drive->drivers[0];
+        const btTransform truck =
+            v.body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -v.com);
         if (Ray(truck.getOrigin() + btVector3(0, 1, 0), truck.getBasis().getColumn(2))) ++hits;
         drive->Step();
         // What the triggers touch, from their contact points.
@@ -654,8 +660,11 @@ BENCHMARK_CAPTURE(BareTruckTrailer, ExactRays, true);
 BENCHMARK(QuillTraffic20);
 BENCHMARK_CAPTURE(BareTraffic20, StockRays, false);
 BENCHMARK_CAPTURE(BareTraffic20, ExactRays, true);
-BENCHMARK(QuillMission)->Arg(14)->Arg(60);
-BENCHMARK(BareMission)->Arg(14)->Arg(60);
+// The scenes change as the cars go round, so both sides time the same stretch of it: a fixed
+// count of steps after the same warm-up (and their hits per step can be compared).
+constexpr int kMissionSteps = 1500;
+BENCHMARK(QuillMission)->Arg(14)->Arg(60)->Iterations(kMissionSteps);
+BENCHMARK(BareMission)->Arg(14)->Arg(60)->Iterations(kMissionSteps);
 
 // Keeps each run's time so the pairs can be compared at the end.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -40,6 +40,12 @@ struct BodyRecord {
     btTransform previous = btTransform::getIdentity();  // before the last step
     btVector3 preStepVelocity{0, 0, 0};
     bool sprungMassesDirty = true;
+    // What GetPosition and GetRotation read, as PoseVersion last saw it, and its version.
+    btTransform seenWorld, seenGiven;
+    btVector3 seenCom;
+    Vector3 seenGivenPosition;
+    Quaternion seenGivenRotation;
+    std::uint64_t poseVersion = 0;
 };
 
 }  // namespace quill

@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsFields.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/TransformStamps.h"
 #include "engine/scene/Transform.h"
 
 namespace quill {
@@ -170,20 +171,30 @@ void Collider::RememberChain(const Rigidbody* body, std::uint64_t bodiesEpoch) {
         if (placing) placing_ = chain_.size();
     }
     chainEpoch_ = bodiesEpoch;
+    chainStamp_ = Transform::changeCount();
     syncedBody_ = body;
 }
 
-bool Collider::ChainUnchanged(std::uint64_t bodiesEpoch) const {
+bool Collider::ChainUnchanged(std::uint64_t bodiesEpoch) {
     if (bodiesEpoch != chainEpoch_ || chain_.empty()) return false;
     const Transform* t = transform();
+    // Up to the first touched link the Transforms are the ones remembered (an untouched one
+    // keeps its parent); above it one may be new at a remembered address.
+    bool same = true;
     for (std::size_t i = 0; i < chain_.size(); ++i, t = t->parent()) {
         const Link& link = chain_[i];
-        if (t != link.transform || !PhysicsSystem::Same(t->localScale(), link.scale)) return false;
+        if (t != link.transform) return false;
+        if (same ? UntouchedSince(t, chainStamp_) : SameAndUntouchedSince(t, chainStamp_)) continue;
+        same = false;
+        // Mostly the body's own Transform, moved by the last step: only its scale matters.
+        if (!PhysicsSystem::Same(t->localScale(), link.scale)) return false;
         if (i < placing_ && (!PhysicsSystem::Same(t->localPosition(), link.position) ||
                              !PhysicsSystem::Same(t->localRotation(), link.rotation)))
             return false;
     }
-    return t == nullptr;
+    if (t) return false;
+    chainStamp_ = Transform::changeCount();  // every link compared holds what chain_ says
+    return true;
 }
 
 void Collider::Create(Rigidbody* body, const Vector3& scale, int layer) {

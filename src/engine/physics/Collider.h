@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
-#include "engine/core/Bounds.h"
 #include "engine/physics/ColliderDesc.h"
 #include "engine/physics/PhysicsIds.h"
 #include "engine/scene/Component.h"
@@ -72,8 +72,9 @@ private:
     // The local values of the Transforms from this one up to the root, as last synced: while
     // they hold (and no body came or went), the shape needs nothing, which keeps the per-step
     // cost of a level full of static colliders to a walk of comparisons.
+    // Links whose Transform has not changed since chainStamp_ are not compared at all.
     void RememberChain(const Rigidbody* body, std::uint64_t bodiesEpoch);
-    bool ChainUnchanged(std::uint64_t bodiesEpoch) const;
+    bool ChainUnchanged(std::uint64_t bodiesEpoch);
 
     bool isTrigger_ = false;
     Vector3 center_{0.0f, 0.0f, 0.0f};
@@ -101,6 +102,7 @@ private:
     // scale matters. The whole chain when static.
     std::size_t placing_ = 0;
     std::uint64_t chainEpoch_ = 0;
+    std::uint64_t chainStamp_ = 0;           // Transform::changeCount() when chain_ last held
     const Rigidbody* syncedBody_ = nullptr;  // valid while chainEpoch_ is current
 };
 

@@ -178,8 +178,7 @@ void PhysicsSystem::Sync() {
     for (Collider* c : colliders_)
         World::Guarded([&] { c->Sync(bodiesEpoch_); }, [&] { return Describe(c); });
     for (WheelCollider* w : wheels_)
-        World::Guarded([&] { w->SyncWheel(BodyFor(w->gameObject())); },
-                       [&] { return Describe(w); });
+        World::Guarded([&] { w->SyncWheel(bodiesEpoch_); }, [&] { return Describe(w); });
     for (ConfigurableJoint* j : joints_)
         World::Guarded([&] { j->Sync(); }, [&] { return Describe(j); });
 }
@@ -195,15 +194,20 @@ void PhysicsSystem::FixedStep() {
 
 void PhysicsSystem::WriteBack() {
     // Parents before children, so a body under another body ends where it was simulated.
-    byDepth_.clear();
+    scratch_.clear();
     for (Rigidbody* b : bodies_) {
         if (b->bodyId() == kNoId || !b->FollowsSimulation()) continue;
         int depth = 0;
         for (const Transform* t = b->transform()->parent(); t; t = t->parent()) ++depth;
-        byDepth_.emplace_back(depth, b);
+        scratch_.emplace_back(depth, b);
     }
-    std::stable_sort(byDepth_.begin(), byDepth_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Mostly the same bodies at the same depths as last step: the same order then.
+    if (scratch_ != listed_) {
+        listed_.swap(scratch_);
+        byDepth_ = listed_;
+        std::stable_sort(byDepth_.begin(), byDepth_.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
     for (auto& [depth, b] : byDepth_) b->PullPose();
 }
 

@@ -94,7 +94,9 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<WheelCollider*> wheels_;
     std::vector<ConfigurableJoint*> joints_;
-    std::vector<std::pair<int, Rigidbody*>> byDepth_;  // scratch for WriteBack
+    // WriteBack's bodies with their depths in list order, and the same sorted by depth: kept
+    // while the list comes out the same.
+    std::vector<std::pair<int, Rigidbody*>> listed_, byDepth_, scratch_;
     PhysicsEvents events_;
     std::uint64_t bodiesEpoch_ = 1;
     bool hookInstalled_ = false;

@@ -42,6 +42,7 @@ void PhysicsWorld::Step(float dt) {
     });
 
     s.world->stepSimulation(dt, 0, dt);
+    s.BalanceFixedTree();
     ++s.steps;
 
     s.events.clear();

@@ -57,6 +57,10 @@ public:
 
     Vector3 GetPosition(BodyId body) const;
     Quaternion GetRotation(BodyId body) const;
+    void GetPose(BodyId body, Vector3& position, Quaternion& rotation) const;  // both at once
+    // Differs from any value it gave before (for any body) once GetPosition or GetRotation may
+    // read differently: a step moved the body, or it was placed, moved or rebuilt.
+    std::uint64_t PoseVersion(BodyId body) const;
     // Teleport; with `zeroVelocity` the body also stops.
     void SetPose(BodyId body, const Vector3& position, const Quaternion& rotation,
                  bool zeroVelocity = false);

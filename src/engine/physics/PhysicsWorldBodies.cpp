@@ -273,6 +273,53 @@ Quaternion PhysicsWorld::GetRotation(BodyId id) const {
     return FromBt(b.rb->getWorldTransform().getRotation());
 }
 
+// The same numbers as GetPosition and GetRotation, for one look-up.
+void PhysicsWorld::GetPose(BodyId id, Vector3& position, Quaternion& rotation) const {
+    const BodyRecord& b = s_->Body(id, "GetPose");
+    if (b.rb->getWorldTransform() == b.givenTransform) {
+        position = b.givenPosition;
+        rotation = b.givenRotation;
+        return;
+    }
+    position = FromBt(State::ObjectPose(b).getOrigin());
+    rotation = FromBt(b.rb->getWorldTransform().getRotation());
+}
+
+namespace {
+// As bytes: -0 and 0 read back differently. Copies carry the padding lane too, so a value
+// copied and left alone compares equal.
+template <class T>
+bool SameBytes(const T& a, const T& b) {
+    static_assert(sizeof(T) % sizeof(std::uint32_t) == 0);
+    constexpr std::size_t n = sizeof(T) / sizeof(std::uint32_t);
+    std::uint32_t x[n], y[n];
+    std::memcpy(x, static_cast<const void*>(&a), sizeof(T));
+    std::memcpy(y, static_cast<const void*>(&b), sizeof(T));
+    std::uint32_t differ = 0;
+    for (std::size_t i = 0; i < n; ++i) differ |= x[i] ^ y[i];
+    return differ == 0;
+}
+}  // namespace
+
+std::uint64_t PhysicsWorld::PoseVersion(BodyId id) const {
+    State& s = *s_;
+    BodyRecord& b = s.Body(id, "PoseVersion");
+    const btTransform& world = b.rb->getWorldTransform();
+    if (b.poseVersion != 0 && SameBytes(world, b.seenWorld) &&
+        SameBytes(b.givenTransform, b.seenGiven) && SameBytes(b.com, b.seenCom) &&
+        SameBytes(b.givenPosition, b.seenGivenPosition) &&
+        SameBytes(b.givenRotation, b.seenGivenRotation))
+        return b.poseVersion;
+    b.seenWorld = world;
+    b.seenGiven = b.givenTransform;
+    b.seenCom = b.com;
+    b.seenGivenPosition = b.givenPosition;
+    b.seenGivenRotation = b.givenRotation;
+    // From one counter, so a new body never repeats an old one's.
+    b.poseVersion = ++s.poseVersions;
+    return b.poseVersion;
+}
+
 void PhysicsWorld::SetPose(BodyId id, const Vector3& position, const Quaternion& rotation,
                            bool zeroVelocity) {
     RequireFinite(position, "SetPose", "position");
@@ -313,8 +360,7 @@ void PhysicsWorld::GetInterpolatedPose(BodyId id, float alpha, Vector3& position
     const BodyRecord& b = s_->Body(id, "GetInterpolatedPose");
     const btTransform& now = b.rb->getWorldTransform();
     if (!b.desc.interpolate || alpha >= 1.0f || b.previous == now) {
-        position = GetPosition(id);
-        rotation = GetRotation(id);
+        GetPose(id, position, rotation);
         return;
     }
     const float t = std::max(alpha, 0.0f);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,6 +133,7 @@ struct PhysicsWorld::State {
     PhysicsListener* listener = nullptr;
     bool busy = false;  // inside Step, including its callbacks
     std::uint64_t steps = 0;
+    std::uint64_t poseVersions = 0;  // last one handed out by PoseVersion
 
     std::vector<ContactTracker::Candidate> candidates;
     std::vector<ContactDetail> details;
@@ -163,6 +165,17 @@ struct PhysicsWorld::State {
         });
         world.reset();
     }
+
+    // Objects whose bounds stop changing (static colliders, sleeping bodies) move to the
+    // broadphase's fixed tree as they settle, each inserted next to whatever it lands nearest;
+    // behind a large ground box that makes a chain (19 levels for 39 boxes) that every ray
+    // walks down. Rebuilt whole, top-down (O(n log n)), after a step in which some settled.
+    void BalanceFixedTree() {
+        if (broadphase->m_fixedleft == 0) return;
+        broadphase->m_sets[1].optimizeTopDown(kFixedTreeBottomUp);
+        broadphase->m_fixedleft = 0;  // nothing left for Bullet's incremental passes
+    }
+    static constexpr int kFixedTreeBottomUp = 4;  // Bullet's bottom-up part is cubic
 
     // --- look-ups
 

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsFields.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/TransformStamps.h"
 #include "engine/scene/Transform.h"
 
 namespace quill {
@@ -85,6 +86,7 @@ void Rigidbody::CreateBody() {
     syncedPosition_ = d.position;
     syncedRotation_ = d.rotation;
     syncedLayer_ = d.layer;
+    pushStamp_ = pulledStamp_ = pulledVersion_ = 0;
 }
 
 void Rigidbody::DestroyBody() {
@@ -121,8 +123,11 @@ void Rigidbody::PushPose() {
         moved_ = true;
         return;
     }
-    const Vector3 p = transform()->position();
-    const Quaternion q = transform()->rotation();
+    const Transform* t = transform();
+    if (ChainUntouchedSince(t, pushStamp_)) return;
+    const Vector3 p = t->position();
+    const Quaternion q = t->rotation();
+    pushStamp_ = Transform::changeCount();
     if (PhysicsSystem::Same(p, syncedPosition_) && PhysicsSystem::Same(q, syncedRotation_)) return;
     // Moved by code: kinematic bodies travel there during the step (and push), dynamic ones
     // are put there keeping their velocity.
@@ -138,11 +143,20 @@ void Rigidbody::PushPose() {
 void Rigidbody::PullPose() {
     PhysicsWorld& w = W();
     Transform* t = transform();
-    t->SetPositionAndRotation(w.GetPosition(body_), w.GetRotation(body_));
+    moved_ = false;
+    // A body that did not move (asleep, or kinematic and left alone) under a chain nobody
+    // touched: writing would give the Transform the numbers it holds.
+    const std::uint64_t version = w.PoseVersion(body_);
+    if (version == pulledVersion_ && ChainUntouchedSince(t, pulledStamp_)) return;
+    Vector3 p;
+    Quaternion q;
+    w.GetPose(body_, p, q);
+    t->SetPositionAndRotation(p, q);
     // What the Transform reads back (a parent's maths may round), so it is not taken for a move.
     syncedPosition_ = t->position();
     syncedRotation_ = t->rotation();
-    moved_ = false;
+    pushStamp_ = pulledStamp_ = Transform::changeCount();
+    pulledVersion_ = version;
 }
 
 // ---- settings ----

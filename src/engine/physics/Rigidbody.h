@@ -137,6 +137,12 @@ private:
     Vector3 syncedPosition_{0.0f, 0.0f, 0.0f};
     Quaternion syncedRotation_ = Quaternion::identity();
     int syncedLayer_ = 0;
+    // Transform::changeCount() when the synced pose was last read from the Transform (or
+    // written to it), and the world's PoseVersion last written: while neither the Transform's
+    // chain nor the body changed since, there is nothing to read or write.
+    std::uint64_t pushStamp_ = 0;
+    std::uint64_t pulledStamp_ = 0;
+    std::uint64_t pulledVersion_ = 0;
     std::optional<Vector3> movePosition_;
     std::optional<Quaternion> moveRotation_;
     bool moved_ = false;  // a Move* went to the body; write it back after the step

@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsFields.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/TransformStamps.h"
 #include "engine/scene/Transform.h"
 
 namespace quill {
@@ -54,11 +55,13 @@ void WheelCollider::DestroyWheel() {
         w->DestroyWheel(id);
 }
 
-void WheelCollider::SyncWheel(Rigidbody* body) {
+void WheelCollider::SyncWheel(std::uint64_t bodiesEpoch) {
     if (!alive()) {
         DestroyWheel();
         return;
     }
+    if (wheel_ != kNoId && !descDirty_ && bodiesEpoch == syncedEpoch_ && PlacedAsSynced()) return;
+    Rigidbody* body = PhysicsSystem::BodyFor(gameObject());
     const BodyId want = body ? body->bodyId() : kNoId;
     if (wheel_ != kNoId && want != wheelBody_) DestroyWheel();
     if (want == kNoId) {
@@ -82,6 +85,7 @@ void WheelCollider::SyncWheel(Rigidbody* body) {
         wheelBody_ = want;
         syncedPosition_ = p;
         descDirty_ = false;
+        RememberPlacing(body, bodiesEpoch);
         return;
     }
     if (descDirty_ || !PhysicsSystem::Same(p, syncedPosition_)) {
@@ -92,6 +96,25 @@ void WheelCollider::SyncWheel(Rigidbody* body) {
         syncedPosition_ = p;
         descDirty_ = false;
     }
+    RememberPlacing(body, bodiesEpoch);
+}
+
+void WheelCollider::RememberPlacing(const Rigidbody* body, std::uint64_t bodiesEpoch) {
+    syncedBodyTransform_ = body->transform();
+    syncedEpoch_ = bodiesEpoch;
+    syncedStamp_ = Transform::changeCount();
+    syncedScale_ = syncedBodyTransform_->lossyScale();
+    syncedCenter_ = center();
+}
+
+bool WheelCollider::PlacedAsSynced() const {
+    // Going up from the wheel's own Transform through untouched ones, each is the one that was
+    // there (an untouched one keeps its parent), so the body's is met where it was.
+    const Transform* t = transform();
+    for (; t && t != syncedBodyTransform_; t = t->parent())
+        if (!UntouchedSince(t, syncedStamp_)) return false;
+    return t && PhysicsSystem::Same(t->lossyScale(), syncedScale_) &&
+           PhysicsSystem::Same(center(), syncedCenter_);
 }
 
 void WheelCollider::DescChanged() {

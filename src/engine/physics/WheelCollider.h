@@ -59,7 +59,11 @@ protected:
 
 private:
     friend class PhysicsSystem;
-    void SyncWheel(Rigidbody* body);
+    void SyncWheel(std::uint64_t bodiesEpoch);
+    // Whether what places the wheel on its body is as at the last sync: the Transforms from
+    // the wheel's up to the body's untouched, the body's scale and the centre the same.
+    bool PlacedAsSynced() const;
+    void RememberPlacing(const Rigidbody* body, std::uint64_t bodiesEpoch);
     void DestroyWheel();
     void DescChanged();  // settings go to the wheel at the next sync
 
@@ -70,6 +74,11 @@ private:
     bool descDirty_ = false;
     bool warnedNoBody_ = false;
     Vector3 syncedPosition_{0.0f, 0.0f, 0.0f};
+    const Transform* syncedBodyTransform_ = nullptr;  // valid while syncedEpoch_ is current
+    std::uint64_t syncedEpoch_ = 0;
+    std::uint64_t syncedStamp_ = 0;
+    Vector3 syncedScale_{1.0f, 1.0f, 1.0f};
+    Vector3 syncedCenter_{0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace quill

@@ -76,6 +76,11 @@ public:
     bool IsChildOf(const Transform* other) const;
     const std::vector<Transform*>& children() const { return children_; }
 
+    // For those that keep what they read: the change counter now, and this transform's last
+    // change of local pose or parent (0: never changed since it was made).
+    static std::uint64_t changeCount() { return changes_; }
+    std::uint64_t version() const { return version_; }
+
 private:
     friend class World;
     friend class GameObject;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -293,6 +294,67 @@ TEST(Body, RestingBodiesSleepButVehiclesNever) {
     EXPECT_FALSE(world.IsSleeping(awake));
     world.WakeUp(crate);
     EXPECT_FALSE(world.IsSleeping(crate));
+}
+
+// PoseVersion moves on whenever GetPosition/GetRotation may read differently, and only then:
+// the component layer writes a body back to its Transform when it does.
+TEST(Body, PoseVersionMovesOnWithThePose) {
+    PhysicsWorld world;
+    AddGround(world);
+    BodyDesc d;
+    d.position = V(0, 2, 0);
+    const BodyId crate = world.CreateBody(d);
+    world.CreateCollider(Box(V(1, 1, 1)), crate);
+    d.position = V(5, 3, 0);
+    d.isKinematic = true;
+    const BodyId lift = world.CreateBody(d);
+    world.CreateCollider(Box(V(1, 1, 1)), lift);
+    EXPECT_EQ(world.PoseVersion(crate), world.PoseVersion(crate)) << "asked twice";
+    EXPECT_NE(world.PoseVersion(crate), world.PoseVersion(lift)) << "one counter for all";
+
+    struct Case {
+        const char* name;
+        BodyId body;
+        std::function<void()> change;
+        bool moves;
+    } cases[] = {
+        {"falling", crate, [&] { world.Step(kStep); }, true},
+        {"kinematic left alone", lift, [&] { world.Step(kStep); }, false},
+        {"kinematic moved", lift,
+         [&] { world.MovePose(lift, V(6, 3, 0), AxisAngle(V(0, 1, 0), 10)); }, true},
+        {"put to sleep", crate,
+         [&] {
+             world.Sleep(crate);
+             StepN(world, 5);
+         },
+         false},
+        {"woken", crate,
+         [&] {
+             world.WakeUp(crate);
+             world.Step(kStep);
+         },
+         true},
+        {"centre of mass moved", crate, [&] { world.SetCenterOfMass(crate, V(0, 0.2f, 0)); }, true},
+        {"placed", crate,
+         [&] { world.SetPose(crate, V(0, 4, 0), AxisAngle(V(0, 1, 0), 30), true); }, true},
+        {"placed at its spot", crate,
+         [&] { world.SetPose(crate, V(0, 4, 0), Quaternion::identity(), true); }, true},
+        // Bullet's transform keeps +0 either way; only the pose handed back tells them apart.
+        {"placed at -0 instead of 0", crate,
+         [&] { world.SetPose(crate, V(-0.0f, 4, 0), Quaternion::identity(), true); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint64_t before = world.PoseVersion(c.body);
+        c.change();
+        EXPECT_EQ(world.PoseVersion(c.body) != before, c.moves);
+    }
+    EXPECT_TRUE(std::signbit(world.GetPosition(crate).x)) << "still given back as it was set";
+    // A body made where an old one was never repeats its version.
+    const std::uint64_t old = world.PoseVersion(crate);
+    world.DestroyBody(crate);
+    const BodyId again = world.CreateBody(d);
+    EXPECT_GT(world.PoseVersion(again), old);
 }
 
 TEST(Body, BadIdsAndSettingsNameTheProblem) {

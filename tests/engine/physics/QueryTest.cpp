@@ -150,5 +150,47 @@ INSTANTIATE_TEST_SUITE_P(
                       RayCase{"TooShort", kDefaultRaycastLayers, QueryTriggers::Ignore, 1.5f}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Static colliders settle into the broadphase's fixed tree a few steps after they are made,
+// which is then rebuilt; moving or removing one afterwards takes it out of that tree again.
+// Rays must find each where it is all along.
+TEST(Queries, RaysFindStaticsAfterTheySettleMoveAndGo) {
+    PhysicsWorld world;
+    const ColliderId ground = AddGround(world, 500);
+    std::vector<ColliderId> blocks;
+    std::vector<Vector3> at;
+    for (int i = 0; i < 38; ++i) {
+        const float a = 6.2831853f * float(i) / 38;
+        at.push_back(V(150 * std::cos(a), 4, 150 * std::sin(a)));
+        blocks.push_back(world.CreateCollider(Box(V(20, 8, 20), at.back())));
+    }
+    auto below = [&](const Vector3& p) {
+        RaycastHit hit;
+        EXPECT_TRUE(world.Raycast(Add(p, V(0, 50, 0)), V(0, -1, 0), 100, &hit));
+        return hit.collider;
+    };
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            if (blocks[i] == kNoId) {
+                EXPECT_EQ(below(at[i]), ground) << i;
+            } else {
+                EXPECT_EQ(below(at[i]), blocks[i]) << i;
+            }
+        }
+    };
+    check("made");
+    StepN(world, 5);
+    check("settled");
+    world.SetColliderPose(blocks[0], V(0, 4, 0), Quaternion::identity());
+    const Vector3 was = at[0];
+    at[0] = V(0, 4, 0);
+    world.DestroyCollider(blocks[1]);
+    blocks[1] = kNoId;
+    EXPECT_EQ(below(was), ground);
+    check("moved and removed");
+    StepN(world, 5);
+    check("settled again");
+}
+
 }  // namespace
 }  // namespace quill::test
