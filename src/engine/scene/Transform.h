@@ -76,6 +76,11 @@ public:
     bool IsChildOf(const Transform* other) const;
     const std::vector<Transform*>& children() const { return children_; }
 
+    // When this transform's local pose or parent last changed, on the counter below.
+    std::uint64_t version() const { return version_; }
+    // The counter every change of any transform moves: nothing changed while it stands still.
+    static std::uint64_t changeCount() { return changes_; }
+
 private:
     friend class World;
     friend class GameObject;

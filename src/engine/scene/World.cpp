@@ -237,6 +237,7 @@ void World::OnEnabledChanged(Component* c) {
 }
 
 void World::OnActiveChanged(GameObject* go, bool wasActive) {
+    ++activeTree_;
     bool now = go->activeInHierarchy();
     if (!wasActive && now) Activate(go);
     if (wasActive && !now) Deactivate(go);

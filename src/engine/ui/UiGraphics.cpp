@@ -148,6 +148,82 @@ bool UiGraphics::OnTop(GameObject& control, Vector2* centre) {
     return false;
 }
 
+namespace {
+
+// What a layout read, as it last ran.
+struct CanvasSeen {
+    const Canvas* canvas;
+    bool enabled;
+    Canvas::ScaleMode mode;
+    float scaleFactor;
+    Vector2 referenceResolution;
+    float match;
+    bool operator==(const CanvasSeen&) const = default;
+};
+struct LayoutSeen {
+    std::uint64_t transforms = 0;  // Transform::changeCount() once it was done
+    std::uint64_t edits = 0;
+    std::uint64_t activeTree = 0;
+    int screenWidth = 0, screenHeight = 0;
+    std::vector<CanvasSeen> canvases;
+    bool valid = false;
+};
+LayoutSeen& Seen() {
+    static LayoutSeen seen;
+    return seen;
+}
+
+CanvasSeen Snapshot(const Canvas* c) {
+    return {c,
+            c->enabled(),
+            c->uiScaleMode,
+            c->scaleFactor,
+            c->referenceResolution,
+            c->matchWidthOrHeight};
+}
+
+bool LayoutInputsChanged() {
+    const LayoutSeen& seen = Seen();
+    World& world = World::Get();
+    if (!seen.valid || seen.edits != RectTransform::edits() ||
+        seen.activeTree != world.activeTreeVersion() || seen.screenWidth != Screen::width ||
+        seen.screenHeight != Screen::height)
+        return true;
+    const auto& canvases = world.ComponentsOfType<Canvas>();
+    if (canvases.size() != seen.canvases.size()) return true;
+    for (size_t i = 0; i < canvases.size(); ++i) {
+        const auto* c = static_cast<const Canvas*>(canvases[i]);
+        if (!(Snapshot(c) == seen.canvases[i]) || c->transform()->version() > seen.transforms)
+            return true;
+    }
+    for (const Component* rt : world.ComponentsOfType<RectTransform>())
+        if (rt->transform()->version() > seen.transforms) return true;
+    return false;
+}
+
+void RememberLayoutInputs() {
+    LayoutSeen& seen = Seen();
+    World& world = World::Get();
+    seen.edits = RectTransform::edits();
+    seen.activeTree = world.activeTreeVersion();
+    seen.screenWidth = Screen::width;
+    seen.screenHeight = Screen::height;
+    seen.canvases.clear();
+    for (const Component* c : world.ComponentsOfType<Canvas>())
+        seen.canvases.push_back(Snapshot(static_cast<const Canvas*>(c)));
+    // Last: the layout's own moves leave everything where the next layout would put it.
+    seen.transforms = Transform::changeCount();
+    seen.valid = true;
+}
+
+}  // namespace
+
+bool UiGraphics::UpdateLayoutIfChanged() {
+    if (!LayoutInputsChanged()) return false;
+    UpdateLayout();
+    return true;
+}
+
 void UiGraphics::UpdateLayout() {
     // From each root down, handing every rectangle to its children, so no rectangle walks
     // back up to its canvas to find its parent's size.
@@ -162,13 +238,14 @@ void UiGraphics::UpdateLayout() {
         const Rect screen = root->rect();
         for (Transform* child : root->transform()->children()) place(child->gameObject(), screen);
     }
+    RememberLayoutInputs();
 }
 
 void UiGraphics::InstallFrameHook() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    World::Get().AddHook(World::Phase::Input, [] { UpdateLayout(); });
+    World::Get().AddHook(World::Phase::Input, [] { UpdateLayoutIfChanged(); });
 }
 
 }  // namespace quill

@@ -174,11 +174,18 @@ void KestroCamera::Put(const Vector3& position, const Quaternion& rotation) {
     hasWritten_ = true;
 }
 
-float KestroCamera::RigRear(const GameObject* go, float yaw) const {
+float KestroCamera::RigRear(const GameObject* go, float yaw) {
     const Vector3 pivot = go->transform()->position();
     const Vector3 behind = Quaternion::Euler(0, yaw, 0) * Vector3{0, 0, -1};
+    const std::uint64_t version = World::Get().activeTreeVersion();
+    if (rigRenderersOf_ != go->GetInstanceID() || rigRenderersVersion_ != version) {
+        rigRenderers_.clear();
+        for (const Renderer* r : go->GetComponentsInChildren<Renderer>()) rigRenderers_.push_back(r);
+        rigRenderersOf_ = go->GetInstanceID();
+        rigRenderersVersion_ = version;
+    }
     float rear = 0;
-    for (const Renderer* r : go->GetComponentsInChildren<Renderer>()) {
+    for (const Renderer* r : rigRenderers_) {
         if (!r->enabled()) continue;
         const Bounds b = r->bounds();
         const float reach = Vector3::Dot(b.center - pivot, behind) +
