@@ -182,7 +182,9 @@ CanvasSeen Snapshot(const Canvas* c) {
             c->matchWidthOrHeight};
 }
 
-bool LayoutInputsChanged() {
+// Whether a layout must start from the roots: a rectangle's anchors, pivot, size or anchored
+// position changed, objects came, went or were switched, a canvas or the screen changed.
+bool LayoutChangedWhole() {
     const LayoutSeen& seen = Seen();
     World& world = World::Get();
     if (!seen.valid || seen.edits != RectTransform::edits() ||
@@ -196,9 +198,19 @@ bool LayoutInputsChanged() {
         if (!(Snapshot(c) == seen.canvases[i]) || c->transform()->version() > seen.transforms)
             return true;
     }
-    for (const Component* rt : world.ComponentsOfType<RectTransform>())
-        if (rt->transform()->version() > seen.transforms) return true;
     return false;
+}
+
+// Whether the layout from the roots reaches this rectangle: every object from it up to its
+// root canvas alive and active, the root canvas active and enabled.
+bool LaidOutFromRoot(const RectTransform& rt) {
+    const GameObject* top = nullptr;
+    for (const GameObject* g = rt.gameObject(); g; g = g->parentObject()) {
+        if (!g->alive() || !g->activeSelf()) return false;
+        if (g->GetComponent<Canvas>()) top = g;
+    }
+    const Canvas* root = top ? top->GetComponent<Canvas>() : nullptr;
+    return root && root->isActiveAndEnabled() && root->gameObject() != rt.gameObject();
 }
 
 void RememberLayoutInputs() {
@@ -219,9 +231,23 @@ void RememberLayoutInputs() {
 }  // namespace
 
 bool UiGraphics::UpdateLayoutIfChanged() {
-    if (!LayoutInputsChanged()) return false;
-    UpdateLayout();
-    return true;
+    if (LayoutChangedWhole()) {
+        UpdateLayout();
+        return true;
+    }
+    // Only Transforms moved (tweens, code placing a marker): each takes in its own move, as
+    // the pass from the roots would; a move changes no rectangle's size, so nothing below it
+    // moves.
+    LayoutSeen& seen = Seen();
+    bool any = false;
+    for (const Component* c : World::Get().ComponentsOfType<RectTransform>()) {
+        const auto* rt = static_cast<const RectTransform*>(c);
+        if (rt->transform()->version() <= seen.transforms || !rt->alive()) continue;
+        if (LaidOutFromRoot(*rt)) rt->SyncWithTransform();
+        any = true;
+    }
+    seen.transforms = Transform::changeCount();
+    return any;
 }
 
 void UiGraphics::UpdateLayout() {
