@@ -250,10 +250,24 @@ TEST(Lookups, TypeListsFollowEveryChangeToTheScene) {
          }},
         {"scene unloaded", [&] { World::Get().UnloadScene(World::Get().activeScene()); }},
     };
+    // Each object asked on its own whether it is active in hierarchy, the slow way.
+    std::function<void(GameObject*, bool, std::vector<Probe*>&)> slow =
+        [&](GameObject* g, bool includeInactive, std::vector<Probe*>& out) {
+            if ((!includeInactive && !g->activeInHierarchy()) || !g->alive()) return;
+            for (auto& c : g->components())
+                if (auto* p = dynamic_cast<Probe*>(c.get()); p && p->alive()) out.push_back(p);
+            for (Transform* t : g->transform()->children()) slow(t->gameObject(), includeInactive, out);
+        };
     for (const auto& [what, step] : steps) {
         FindObjectsOfType<Probe>();  // the list is built before the change
+        const uint64_t version = World::Get().activeTreeVersion();
         step();
+        // Lists of active children kept by version must see every one of these changes.
+        EXPECT_NE(World::Get().activeTreeVersion(), version) << what;
         for (bool inactive : {false, true}) {
+            std::vector<Probe*> reference;
+            for (GameObject* root : World::Get().AllRoots()) slow(root, inactive, reference);
+            EXPECT_EQ(walk(inactive), reference) << what;
             EXPECT_EQ(FindObjectsOfType<Probe>(inactive), walk(inactive)) << what;
             const std::vector<Probe*> all = walk(inactive);
             EXPECT_EQ(FindObjectOfType<Probe>(inactive), all.empty() ? nullptr : all.front())

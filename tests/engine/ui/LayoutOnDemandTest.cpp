@@ -12,8 +12,8 @@
 namespace quill::test {
 namespace {
 
-const Vector2 kMid{0.5f, 0.5f};
-const Vector2 kTopRight{1, 1};
+const Vector2 kCentred{0.5f, 0.5f};
+const Vector2 kTopRightCorner{1, 1};
 
 // A 400x200 panel centred on the screen with a 50x50 image in its top-right corner, laid out.
 struct CornerScene {
@@ -26,16 +26,16 @@ struct CornerScene {
 CornerScene MakeCornerScene() {
     CornerScene s;
     s.canvas = UiTestScene::MakeCanvas("Canvas");
-    s.panel = UiTestScene::MakeRect("Panel", s.canvas, kMid, kMid, kMid, {0, 0}, {400, 200});
+    s.panel = UiTestScene::MakeRect("Panel", s.canvas, kCentred, kCentred, kCentred, {0, 0}, {400, 200});
     s.corner =
-        UiTestScene::MakeRect("Corner", s.panel, kTopRight, kTopRight, kTopRight, {0, 0}, {50, 50});
+        UiTestScene::MakeRect("Corner", s.panel, kTopRightCorner, kTopRightCorner, kTopRightCorner, {0, 0}, {50, 50});
     s.corner->AddComponent<Image>();
     s.marker = UiTestScene::MakeImage("Marker", s.canvas, {-300, 0}, {20, 20});
     UiGraphics::UpdateLayout();
     return s;
 }
 
-void ExpectNear(Vector3 got, Vector3 want) {
+void ExpectAt(Vector3 got, Vector3 want) {
     EXPECT_NEAR(got.x, want.x, 1e-3);
     EXPECT_NEAR(got.y, want.y, 1e-3);
     EXPECT_NEAR(got.z, want.z, 1e-3);
@@ -53,10 +53,10 @@ TEST_F(UiTestScene, HitTestAfterAParentResizedFindsTheChildWhereItNowIs) {
 
 TEST_F(UiTestScene, TheFrameLaysOutTheChildrenOfAResizedRectangle) {
     CornerScene s = MakeCornerScene();
-    ExpectNear(s.corner->transform()->position(), {840, 460, 0});
+    ExpectAt(s.corner->transform()->position(), {840, 460, 0});
     s.panel->GetComponent<RectTransform>()->SetSizeDelta({800, 400});
     World::Get().Tick(1.0 / 60);
-    ExpectNear(s.corner->transform()->position(), {1040, 560, 0});
+    ExpectAt(s.corner->transform()->position(), {1040, 560, 0});
 }
 
 TEST_F(UiTestScene, AnOutsideMoveIsTakenInAsTheWholeLayoutWould) {
@@ -92,7 +92,7 @@ TEST_P(LayoutMutation, MakesTheFrameLayOutAgainOnce) {
     EXPECT_FALSE(UiGraphics::UpdateLayoutIfChanged());
     GetParam().apply(s);
     EXPECT_TRUE(UiGraphics::UpdateLayoutIfChanged());
-    ExpectNear(s.corner->transform()->position(), GetParam().corner);
+    ExpectAt(s.corner->transform()->position(), GetParam().corner);
     EXPECT_FALSE(UiGraphics::UpdateLayoutIfChanged());
 }
 
