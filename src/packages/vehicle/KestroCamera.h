@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 namespace quill {
 
+class MeshFilter;
 class Renderer;
 class Transform;
 class KestroWheelCamera;
@@ -123,9 +125,14 @@ private:
     bool hasWritten_ = false;
     // The target's active renderers, kept while nothing below it is added, removed or
     // switched on or off (World::activeTreeVersion).
-    std::vector<const Renderer*> rigRenderers_;
+    struct RigPart {
+        const Renderer* renderer;
+        const MeshFilter* filter;  // a mesh renderer's, for a quick bound of its box
+    };
+    std::vector<RigPart> rigRenderers_;
     std::uint64_t rigRenderersOf_ = 0;  // the target's instance id
     std::uint64_t rigRenderersVersion_ = 0;
+    std::size_t rigRearmost_ = 0;  // the part that reached furthest last time
 };
 
 }  // namespace quill
