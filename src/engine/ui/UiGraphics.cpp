@@ -166,6 +166,9 @@ struct LayoutSeen {
     std::uint64_t activeTree = 0;
     int screenWidth = 0, screenHeight = 0;
     std::vector<CanvasSeen> canvases;
+    // Every rectangle the pass from the roots placed: the same set until something that
+    // starts a pass from the roots changes, so only these can need a move taken in.
+    std::vector<const RectTransform*> placed;
     bool valid = false;
 };
 LayoutSeen& Seen() {
@@ -201,18 +204,6 @@ bool LayoutChangedWhole() {
     return false;
 }
 
-// Whether the layout from the roots reaches this rectangle: every object from it up to its
-// root canvas alive and active, the root canvas active and enabled.
-bool LaidOutFromRoot(const RectTransform& rt) {
-    const GameObject* top = nullptr;
-    for (const GameObject* g = rt.gameObject(); g; g = g->parentObject()) {
-        if (!g->alive() || !g->activeSelf()) return false;
-        if (g->GetComponent<Canvas>()) top = g;
-    }
-    const Canvas* root = top ? top->GetComponent<Canvas>() : nullptr;
-    return root && root->isActiveAndEnabled() && root->gameObject() != rt.gameObject();
-}
-
 void RememberLayoutInputs() {
     LayoutSeen& seen = Seen();
     World& world = World::Get();
@@ -240,10 +231,9 @@ bool UiGraphics::UpdateLayoutIfChanged() {
     // moves.
     LayoutSeen& seen = Seen();
     bool any = false;
-    for (const Component* c : World::Get().ComponentsOfType<RectTransform>()) {
-        const auto* rt = static_cast<const RectTransform*>(c);
-        if (rt->transform()->version() <= seen.transforms || !rt->alive()) continue;
-        if (LaidOutFromRoot(*rt)) rt->SyncWithTransform();
+    for (const RectTransform* rt : seen.placed) {
+        if (rt->transform()->version() <= seen.transforms) continue;
+        rt->SyncWithTransform();
         any = true;
     }
     seen.transforms = Transform::changeCount();
@@ -253,9 +243,12 @@ bool UiGraphics::UpdateLayoutIfChanged() {
 void UiGraphics::UpdateLayout() {
     // From each root down, handing every rectangle to its children, so no rectangle walks
     // back up to its canvas to find its parent's size.
+    std::vector<const RectTransform*>& placed = Seen().placed;
+    placed.clear();
     std::function<void(GameObject*, const Rect&)> place = [&](GameObject* g, const Rect& parent) {
         if (!g->alive() || !g->activeSelf()) return;
         const RectTransform* rt = g->GetComponent<RectTransform>();
+        if (rt && rt->alive()) placed.push_back(rt);
         const Rect mine = rt && rt->alive() ? rt->SyncWithParentRect(parent) : Rect{};
         for (Transform* child : g->transform()->children()) place(child->gameObject(), mine);
     };
