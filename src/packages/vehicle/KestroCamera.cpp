@@ -211,10 +211,10 @@ float KestroCamera::RigRear(const GameObject* go, float yaw) {
             const Bounds& local = part.filter->mesh->bounds;
             const Vector3 centre = m.MultiplyPoint3x4(local.center);
             const Vector3 e = local.extents;
-            const float ex = std::fabs(m.m[0] * e.x) + std::fabs(m.m[4] * e.y) +
-                             std::fabs(m.m[8] * e.z);
-            const float ez = std::fabs(m.m[2] * e.x) + std::fabs(m.m[6] * e.y) +
-                             std::fabs(m.m[10] * e.z);
+            const float ex =
+                std::fabs(m.m[0] * e.x) + std::fabs(m.m[4] * e.y) + std::fabs(m.m[8] * e.z);
+            const float ez =
+                std::fabs(m.m[2] * e.x) + std::fabs(m.m[6] * e.y) + std::fabs(m.m[10] * e.z);
             const float most = Vector3::Dot(centre - pivot, behind) + std::fabs(ex * behind.x) +
                                std::fabs(ez * behind.z);
             const float margin = 1e-3f * (1 + std::fabs(centre.x) + std::fabs(centre.z) +

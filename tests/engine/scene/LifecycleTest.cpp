@@ -256,7 +256,8 @@ TEST(Lookups, TypeListsFollowEveryChangeToTheScene) {
             if ((!includeInactive && !g->activeInHierarchy()) || !g->alive()) return;
             for (auto& c : g->components())
                 if (auto* p = dynamic_cast<Probe*>(c.get()); p && p->alive()) out.push_back(p);
-            for (Transform* t : g->transform()->children()) slow(t->gameObject(), includeInactive, out);
+            for (Transform* t : g->transform()->children())
+                slow(t->gameObject(), includeInactive, out);
         };
     for (const auto& [what, step] : steps) {
         FindObjectsOfType<Probe>();  // the list is built before the change

@@ -26,9 +26,10 @@ struct CornerScene {
 CornerScene MakeCornerScene() {
     CornerScene s;
     s.canvas = UiTestScene::MakeCanvas("Canvas");
-    s.panel = UiTestScene::MakeRect("Panel", s.canvas, kCentred, kCentred, kCentred, {0, 0}, {400, 200});
-    s.corner =
-        UiTestScene::MakeRect("Corner", s.panel, kTopRightCorner, kTopRightCorner, kTopRightCorner, {0, 0}, {50, 50});
+    s.panel =
+        UiTestScene::MakeRect("Panel", s.canvas, kCentred, kCentred, kCentred, {0, 0}, {400, 200});
+    s.corner = UiTestScene::MakeRect("Corner", s.panel, kTopRightCorner, kTopRightCorner,
+                                     kTopRightCorner, {0, 0}, {50, 50});
     s.corner->AddComponent<Image>();
     s.marker = UiTestScene::MakeImage("Marker", s.canvas, {-300, 0}, {20, 20});
     UiGraphics::UpdateLayout();
@@ -98,7 +99,9 @@ TEST_P(LayoutMutation, MakesTheFrameLayOutAgainOnce) {
 
 const Mutation kMutations[] = {
     {"SizeOfTheParent",
-     [](CornerScene& s) { s.panel->GetComponent<RectTransform>()->SetSizeDelta({600, 300}); },
+     [](CornerScene& s) {
+         s.panel->GetComponent<RectTransform>()->SetSizeDelta({600, 300});
+     },
      {940, 510, 0}},
     {"AnchorsOfTheParent",
      [](CornerScene& s) {
@@ -108,10 +111,14 @@ const Mutation kMutations[] = {
      },
      {200, 100, 0}},
     {"ParentMovedByItsTransform",
-     [](CornerScene& s) { s.panel->transform()->SetLocalPosition({10, 20, 0}); },
+     [](CornerScene& s) {
+         s.panel->transform()->SetLocalPosition({10, 20, 0});
+     },
      {850, 480, 0}},
     {"ScreenSize",
-     [](CornerScene&) { Canvas::SetScreenSize({2560, 1440}); },
+     [](CornerScene&) {
+         Canvas::SetScreenSize({2560, 1440});
+     },
      {1680, 920, 0}},
     {"CanvasScaling",
      [](CornerScene& s) {
