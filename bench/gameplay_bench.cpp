@@ -24,6 +24,16 @@
 #include "game/session/GameManager.h"
 #include "packages/traffic/TrafficSpawner.h"
 
+// Under `valgrind --tool=callgrind --collect-atstart=no` only the timed frames are counted.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define QUILL_PROFILE_START() CALLGRIND_START_INSTRUMENTATION
+#define QUILL_PROFILE_STOP() CALLGRIND_STOP_INSTRUMENTATION
+#else
+#define QUILL_PROFILE_START() ((void)0)
+#define QUILL_PROFILE_STOP() ((void)0)
+#endif
+
 namespace {
 
 using namespace quill;
@@ -92,6 +102,7 @@ void GamePlayFrame(benchmark::State& state) {
     std::vector<double> ms;
     ms.reserve(size_t(state.max_iterations));
     int traffic = 0;
+    QUILL_PROFILE_START();
     for (auto _ : state) {
         const auto t0 = Clock::now();
         MissionAutopilot::Get().Tick();
@@ -101,6 +112,7 @@ void GamePlayFrame(benchmark::State& state) {
         ms.push_back(s * 1e3);
         traffic = std::min(traffic == 0 ? spawner->activeCount() : traffic, spawner->activeCount());
     }
+    QUILL_PROFILE_STOP();
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p99_ms"] = ms[ms.size() * 99 / 100];

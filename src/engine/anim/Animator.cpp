@@ -258,7 +258,8 @@ void Animator::RunIKPass() {
     for (Goal& g : goals_) g.positionWeight = g.rotationWeight = 0;
     lookAtWeight_ = 0;
     ++ikPasses_;
-    std::vector<Ref<Component>> handlers;
+    std::vector<Ref<Component>> handlers = std::move(ikHandlers_);
+    handlers.clear();
     for (const auto& c : gameObject()->components())
         if (c->isActiveAndEnabled() && dynamic_cast<IAnimatorIKHandler*>(c.get()))
             handlers.emplace_back(c.get());
@@ -268,6 +269,7 @@ void Animator::RunIKPass() {
         World::Guarded([&] { dynamic_cast<IAnimatorIKHandler*>(c)->OnAnimatorIK(0); },
                        [&] { return c->typeName() + ".OnAnimatorIK on '" + c->name() + "'"; });
     }
+    ikHandlers_ = std::move(handlers);
 }
 
 void Animator::SetIKPosition(AvatarIKGoal goal, const Vector3& position) {

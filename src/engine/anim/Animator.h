@@ -8,6 +8,7 @@
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 namespace quill {
 
@@ -108,6 +109,7 @@ private:
     Vector3 lookAt_;
     float lookAtWeight_ = 0;
     int ikPasses_ = 0;
+    std::vector<Ref<Component>> ikHandlers_;  // storage kept between passes
     bool tracked_ = false;
 };
 

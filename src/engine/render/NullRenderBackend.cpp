@@ -3,8 +3,14 @@
 namespace quill {
 
 void NullRenderBackend::BeginFrame(int64_t frame) {
-    if (frames_.size() >= kKeptFrames) frames_.pop_front();
-    frames_.push_back({frame, {}});
+    // The oldest record's list is reused, so a steady run allocates nothing here.
+    std::vector<ViewRecord> views;
+    if (frames_.size() >= kKeptFrames) {
+        views = std::move(frames_.front().views);
+        views.clear();
+        frames_.pop_front();
+    }
+    frames_.push_back({frame, std::move(views)});
 }
 
 void NullRenderBackend::Draw(const RenderView& v) {

@@ -100,9 +100,16 @@ RenderView RenderSystem::BuildView(const Camera& camera, RenderBackend::Detail d
 }
 
 void RenderSystem::Render() {
-    std::vector<Camera*> order = cameras_;
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // By depth, ties in enable order: an insertion sort, stable like std::stable_sort (which
+    // would take a buffer from the heap every frame for a handful of cameras).
+    std::vector<Camera*> order = std::move(order_);
+    order.assign(cameras_.begin(), cameras_.end());
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        Camera* c = order[i];
+        std::size_t j = i;
+        for (; j > 0 && c->depth < order[j - 1]->depth; --j) order[j] = order[j - 1];
+        order[j] = c;
+    }
     backend_->BeginFrame(Time::frameCount);
     const RenderBackend::Detail detail = backend_->detail();
     for (Camera* c : order) {
@@ -111,6 +118,7 @@ void RenderSystem::Render() {
         backend_->Draw(v);
     }
     backend_->EndFrame();
+    order_ = std::move(order);
 }
 
 }  // namespace quill

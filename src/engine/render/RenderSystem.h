@@ -46,6 +46,7 @@ private:
     std::unique_ptr<RenderBackend> backend_;
     ViewDecorator decorator_;
     std::vector<Camera*> cameras_;
+    std::vector<Camera*> order_;  // cameras_ by depth, rebuilt each frame in kept storage
     std::vector<Renderer*> renderers_;
 };
 

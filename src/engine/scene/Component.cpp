@@ -8,9 +8,6 @@ namespace quill {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const {
-    return go_ ? go_->transform() : nullptr;
-}
 std::string Component::objectName() const {
     return go_ ? go_->name : std::string();
 }

@@ -127,6 +127,10 @@ constexpr uint8_t UpdateMaskOf() {
 
 namespace quill {
 
+// Inline: called on every hot path.
+inline Transform* Component::transform() const {
+    return go_ ? go_->transform() : nullptr;
+}
 template <class T>
 T* Component::GetComponent() const {
     return go_ ? go_->GetComponent<T>() : nullptr;

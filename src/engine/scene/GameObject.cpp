@@ -69,9 +69,18 @@ Component* GameObject::GetComponent(const TypeInfo& type) const {
 void GameObject::CollectInChildren(std::vector<GameObject*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
     if (!alive()) return;
+    CollectBelow(out, includeInactive);
+}
+
+void GameObject::CollectBelow(std::vector<GameObject*>& out, bool includeInactive) const {
     out.push_back(const_cast<GameObject*>(this));
-    for (Transform* t : transform_->children())
-        t->gameObject()->CollectInChildren(out, includeInactive);
+    for (Transform* t : transform_->children()) {
+        const GameObject* child = t->gameObject();
+        // Below an active parent, a child is active in hierarchy on its own flags alone.
+        if (!includeInactive && (!child->activeSelf_ || child->suspended_ || child->template_))
+            continue;
+        if (child->alive()) child->CollectBelow(out, includeInactive);
+    }
 }
 
 namespace {

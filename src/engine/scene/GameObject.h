@@ -66,6 +66,9 @@ private:
     explicit GameObject(std::string n);
     Component* Attach(std::unique_ptr<Component> c, const TypeInfo* type, uint8_t mask);
     void CollectInChildren(std::vector<GameObject*>& out, bool includeInactive) const;
+    // The same below an object already known to be collected (active in hierarchy when
+    // inactive ones are left out), so no child walks its parent chain again.
+    void CollectBelow(std::vector<GameObject*>& out, bool includeInactive) const;
 
     bool activeSelf_ = true;
     bool template_ = false;
@@ -141,7 +144,9 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     CollectInChildren(objs, includeInactive);
     std::vector<T*> out;
     for (auto* o : objs)
-        for (auto* t : o->GetComponents<T>()) out.push_back(t);
+        for (auto& c : o->components_)
+            if (c->alive())
+                if (auto* t = CastComponent<T>(c.get())) out.push_back(t);
     return out;
 }
 

@@ -21,6 +21,7 @@ Object::Object() : id_(registry().next++) {
 }
 
 Object::~Object() {
+    ++lifeChanges_;
     registry().objects.erase(id_);
 }
 

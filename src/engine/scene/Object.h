@@ -24,10 +24,18 @@ public:
     static Object* FindById(uint64_t id);
     // Also objects whose destruction is pending (the runtime's own bookkeeping).
     static Object* FindAny(uint64_t id);
+    // Moves whenever an object is destroyed or freed: while it stands still, every object
+    // found by id is still the live object it was.
+    static uint64_t lifeChanges() { return lifeChanges_; }
 
 protected:
     friend class World;
+    void MarkDestroyed() {
+        destroyed_ = true;
+        ++lifeChanges_;
+    }
     bool destroyed_ = false;
+    static inline uint64_t lifeChanges_ = 1;
 
 private:
     uint64_t id_;

@@ -8,9 +8,10 @@
 
 namespace quill {
 
-// Weak handle to a game object or component: resolves through the instance-id registry on every
-// use, so it never dangles and reads as none once the target is destroyed. The type check of the
-// last object it found is kept: ids are never reused, so the same object found again is the same
+// Weak handle to a game object or component: resolves through the instance-id registry, so it
+// never dangles and reads as none once the target is destroyed. The object it last found is kept
+// until some object is destroyed or freed (Object::lifeChanges), so most uses need no look-up;
+// its type check is kept too: ids are never reused, so the same object found again is the same
 // type and needs no second cast.
 template <class T>
 class Ref {
@@ -31,12 +32,14 @@ public:
     }
 
     T* get() const {
+        if (found_ && seen_ == Object::lifeChanges()) return typed_;
         Object* o = Object::FindById(id_);
         if (!o) return nullptr;
         if (o != found_) {
             typed_ = dynamic_cast<T*>(o);
             found_ = o;
         }
+        seen_ = Object::lifeChanges();
         return typed_;
     }
     T* operator->() const {
@@ -58,6 +61,7 @@ private:
     uint64_t id_ = 0;
     mutable const Object* found_ = nullptr;
     mutable T* typed_ = nullptr;
+    mutable uint64_t seen_ = 0;  // Object::lifeChanges() when found_ was last confirmed
 };
 
 }  // namespace quill

@@ -57,8 +57,13 @@ Vector3 Transform::lossyScale() const {
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    if (!parent_) return Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    if (!UnchangedSince(matrixStamp_)) {
+        worldMatrix_ = parent_->localToWorldMatrix() *
+                       Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        matrixStamp_ = changes_;
+    }
+    return worldMatrix_;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {

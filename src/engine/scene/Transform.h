@@ -10,8 +10,8 @@
 namespace quill {
 
 // Position, rotation and scale relative to the parent, and the hierarchy. World values are
-// computed from the chain of parents when asked, and the world position and rotation are kept
-// until a transform up the chain changes (each change stamps the transform from one counter).
+// computed from the chain of parents when asked, and the world position, rotation and matrix are
+// kept until a transform up the chain changes (each change stamps the transform from one counter).
 class Transform : public Component {
 public:
     Vector3 localPosition() const { return localPosition_; }
@@ -94,6 +94,8 @@ private:
     std::uint64_t version_ = 0;
     mutable std::uint64_t positionStamp_ = 0;  // 0: nothing kept
     mutable std::uint64_t rotationStamp_ = 0;
+    mutable std::uint64_t matrixStamp_ = 0;
+    mutable Matrix4x4 worldMatrix_;
     mutable Vector3 worldPosition_;
     mutable Quaternion worldRotation_;
     Vector3 localPosition_;

@@ -237,6 +237,7 @@ void World::OnEnabledChanged(Component* c) {
 }
 
 void World::OnActiveChanged(GameObject* go, bool wasActive) {
+    ++activeTree_;
     bool now = go->activeInHierarchy();
     if (!wasActive && now) Activate(go);
     if (wasActive && !now) Deactivate(go);
@@ -359,11 +360,11 @@ void World::Destroy(Object* obj, float delay) {
         std::vector<GameObject*> tree;
         CollectTree(go, tree);
         for (GameObject* g : tree) {
-            g->destroyed_ = true;
-            for (auto& c : g->components_) c->destroyed_ = true;
+            g->MarkDestroyed();
+            for (auto& c : g->components_) c->MarkDestroyed();
         }
     } else {
-        obj->destroyed_ = true;
+        obj->MarkDestroyed();
     }
     Restructured();
     destroyQueue_.push_back({obj->GetInstanceID(), -1});
@@ -395,7 +396,7 @@ void World::FlushDestroys() {
 void World::DestroyComponentNow(Component* c) {
     Restructured();
     if (dynamic_cast<Transform*>(c)) return;
-    c->destroyed_ = true;
+    c->MarkDestroyed();
     if (c->live_) Unlive(c);
     if (c->awoken_) Guarded([&] { c->OnDestroy(); }, [&] { return c->typeName() + ".OnDestroy"; });
     Scheduler::Get().Forget(c);
@@ -412,8 +413,8 @@ void World::DestroyNow(GameObject* go) {
     std::vector<GameObject*> tree;
     CollectTree(go, tree);
     for (GameObject* g : tree) {
-        g->destroyed_ = true;
-        for (auto& c : g->components_) c->destroyed_ = true;
+        g->MarkDestroyed();
+        for (auto& c : g->components_) c->MarkDestroyed();
     }
     for (GameObject* g : tree) {
         Scheduler::Get().StopAllOfObject(g->GetInstanceID());

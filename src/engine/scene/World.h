@@ -87,7 +87,13 @@ public:
 
     // Objects, components, parents, sibling order or scenes changed: look-up lists by type
     // are rebuilt on their next use.
-    void Restructured() { ++structure_; }
+    void Restructured() {
+        ++structure_;
+        ++activeTree_;
+    }
+    // Moves on every structural change and every change of what is active in hierarchy, so
+    // a list of the active objects below some object can be kept until it moves.
+    uint64_t activeTreeVersion() const { return activeTree_; }
     // Every live component of type T (derived types too) under the live scenes' roots, in
     // scene order, inactive ones included. Rebuilt only after a structural change, so
     // FindObjectsOfType does not walk the whole scene each call.
@@ -140,6 +146,7 @@ private:
     };
     std::unordered_map<std::type_index, TypeIndex> byType_;
     uint64_t structure_ = 1;
+    uint64_t activeTree_ = 1;
 };
 
 template <class T>

@@ -188,7 +188,8 @@ void Scheduler::RunFrame() {
                 return Time::time >= p.until - 1e-9;
             case Routine::Wait::Until: {
                 bool ok = false;
-                World::Guard("routine wait condition", [&] { ok = p.predicate && p.predicate(); });
+                World::Guarded([&] { ok = p.predicate && p.predicate(); },
+                               [] { return std::string("routine wait condition"); });
                 return ok;
             }
             default:

@@ -28,8 +28,11 @@ Rect RectOf(const GameObject* go) {
 
 }  // namespace
 
+std::uint64_t RectTransform::edits_ = 0;
+
 template <class F>
 void RectTransform::Change(F&& apply) {
+    ++edits_;
     // Take in any outside move first, so it is measured against the old anchors.
     if (hasWritten_) SyncWithTransform();
     apply();
@@ -64,6 +67,7 @@ Vector2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 v) {
+    ++edits_;
     anchored_ = v;
     if (Transform* t = transform()) {
         written_ = t->localPosition();

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 
 #include "engine/core/Rect.h"
 #include "engine/core/Vector2.h"
@@ -52,6 +53,9 @@ public:
     // this rectangle for the children. Not for a root canvas's own object.
     Rect SyncWithParentRect(const Rect& parent) const;
 
+    // Moves on every change of anchors, pivot, size or anchored position of any rectangle.
+    static std::uint64_t edits() { return edits_; }
+
     void Awake() override { SyncWithTransform(); }
     void OnEnable() override { SyncWithTransform(); }
 
@@ -70,6 +74,7 @@ private:
     // The local position this component last wrote; any other value was put there from outside.
     mutable Vector3 written_;
     mutable bool hasWritten_ = false;
+    static std::uint64_t edits_;
 };
 
 }  // namespace quill

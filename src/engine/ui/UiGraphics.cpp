@@ -148,12 +148,107 @@ bool UiGraphics::OnTop(GameObject& control, Vector2* centre) {
     return false;
 }
 
+namespace {
+
+// What a layout read, as it last ran.
+struct CanvasSeen {
+    const Canvas* canvas;
+    bool enabled;
+    Canvas::ScaleMode mode;
+    float scaleFactor;
+    Vector2 referenceResolution;
+    float match;
+    bool operator==(const CanvasSeen&) const = default;
+};
+struct LayoutSeen {
+    std::uint64_t transforms = 0;  // Transform::changeCount() once it was done
+    std::uint64_t edits = 0;
+    std::uint64_t activeTree = 0;
+    int screenWidth = 0, screenHeight = 0;
+    std::vector<CanvasSeen> canvases;
+    // Every rectangle the pass from the roots placed: the same set until something that
+    // starts a pass from the roots changes, so only these can need a move taken in.
+    std::vector<const RectTransform*> placed;
+    bool valid = false;
+};
+LayoutSeen& Seen() {
+    static LayoutSeen seen;
+    return seen;
+}
+
+CanvasSeen Snapshot(const Canvas* c) {
+    return {c,
+            c->enabled(),
+            c->uiScaleMode,
+            c->scaleFactor,
+            c->referenceResolution,
+            c->matchWidthOrHeight};
+}
+
+// Whether a layout must start from the roots: a rectangle's anchors, pivot, size or anchored
+// position changed, objects came, went or were switched, a canvas or the screen changed.
+bool LayoutChangedWhole() {
+    const LayoutSeen& seen = Seen();
+    World& world = World::Get();
+    if (!seen.valid || seen.edits != RectTransform::edits() ||
+        seen.activeTree != world.activeTreeVersion() || seen.screenWidth != Screen::width ||
+        seen.screenHeight != Screen::height)
+        return true;
+    const auto& canvases = world.ComponentsOfType<Canvas>();
+    if (canvases.size() != seen.canvases.size()) return true;
+    for (size_t i = 0; i < canvases.size(); ++i) {
+        const auto* c = static_cast<const Canvas*>(canvases[i]);
+        if (!(Snapshot(c) == seen.canvases[i]) || c->transform()->version() > seen.transforms)
+            return true;
+    }
+    return false;
+}
+
+void RememberLayoutInputs() {
+    LayoutSeen& seen = Seen();
+    World& world = World::Get();
+    seen.edits = RectTransform::edits();
+    seen.activeTree = world.activeTreeVersion();
+    seen.screenWidth = Screen::width;
+    seen.screenHeight = Screen::height;
+    seen.canvases.clear();
+    for (const Component* c : world.ComponentsOfType<Canvas>())
+        seen.canvases.push_back(Snapshot(static_cast<const Canvas*>(c)));
+    // Last: the layout's own moves leave everything where the next layout would put it.
+    seen.transforms = Transform::changeCount();
+    seen.valid = true;
+}
+
+}  // namespace
+
+bool UiGraphics::UpdateLayoutIfChanged() {
+    if (LayoutChangedWhole()) {
+        UpdateLayout();
+        return true;
+    }
+    // Only Transforms moved (tweens, code placing a marker): each takes in its own move, as
+    // the pass from the roots would; a move changes no rectangle's size, so nothing below it
+    // moves.
+    LayoutSeen& seen = Seen();
+    bool any = false;
+    for (const RectTransform* rt : seen.placed) {
+        if (rt->transform()->version() <= seen.transforms) continue;
+        rt->SyncWithTransform();
+        any = true;
+    }
+    seen.transforms = Transform::changeCount();
+    return any;
+}
+
 void UiGraphics::UpdateLayout() {
     // From each root down, handing every rectangle to its children, so no rectangle walks
     // back up to its canvas to find its parent's size.
+    std::vector<const RectTransform*>& placed = Seen().placed;
+    placed.clear();
     std::function<void(GameObject*, const Rect&)> place = [&](GameObject* g, const Rect& parent) {
         if (!g->alive() || !g->activeSelf()) return;
         const RectTransform* rt = g->GetComponent<RectTransform>();
+        if (rt && rt->alive()) placed.push_back(rt);
         const Rect mine = rt && rt->alive() ? rt->SyncWithParentRect(parent) : Rect{};
         for (Transform* child : g->transform()->children()) place(child->gameObject(), mine);
     };
@@ -162,13 +257,14 @@ void UiGraphics::UpdateLayout() {
         const Rect screen = root->rect();
         for (Transform* child : root->transform()->children()) place(child->gameObject(), screen);
     }
+    RememberLayoutInputs();
 }
 
 void UiGraphics::InstallFrameHook() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    World::Get().AddHook(World::Phase::Input, [] { UpdateLayout(); });
+    World::Get().AddHook(World::Phase::Input, [] { UpdateLayoutIfChanged(); });
 }
 
 }  // namespace quill

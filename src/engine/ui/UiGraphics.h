@@ -65,9 +65,15 @@ public:
     // it first); the centre, in screen pixels, goes to `centre` when given.
     static bool OnTop(GameObject& control, Vector2* centre = nullptr);
 
-    // Brings every UI Transform in line with its layout (once per frame, before input).
+    // Brings every UI Transform in line with its layout (before each draw, tap and hit test).
     static void UpdateLayout();
-    // Registers UpdateLayout with the frame (once; canvases call it when made).
+    // The same, only if something the layout reads changed since it last ran: a rectangle's
+    // anchors, pivot, size or anchored position, a UI Transform, which objects are there and
+    // active, a canvas's scaling or the screen. Otherwise a layout would change nothing.
+    // Returns whether it laid out.
+    static bool UpdateLayoutIfChanged();
+    // Registers UpdateLayoutIfChanged with the frame, before input (once; canvases call it
+    // when made).
     static void InstallFrameHook();
 };
 

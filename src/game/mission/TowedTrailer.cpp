@@ -66,6 +66,7 @@ float TowedTrailer::Travel(const WheelCollider& wheel, bool& grounded) {
 std::vector<TowedTrailer::Push> TowedTrailer::AntiRollPushes() const {
     std::vector<Push> pushes;
     const std::size_t pairs = std::min(leftWheelColliders.size(), rightWheelColliders.size());
+    pushes.reserve(2 * pairs);
     for (std::size_t i = 0; i < pairs; ++i) {
         WheelCollider* left = leftWheelColliders[i].get();
         WheelCollider* right = rightWheelColliders[i].get();

@@ -23,8 +23,9 @@ void UnderWater::Start() {
 
 void UnderWater::Update() {
     const float y = transform()->position().y;
-    Camera* cam = Camera::main();
+    // The camera is looked up only on a crossing: the search walks the whole scene.
     if (y < float(underwaterLevel) && justOnce) {
+        Camera* cam = Camera::main();
         SetActive(outWaterEnvoirnment, false);
         SetActive(underWaterEnvoirnment, true);
         if (cam) {
@@ -34,6 +35,7 @@ void UnderWater::Update() {
         justOnce = false;
         justOnce2 = true;
     } else if (y >= float(underwaterLevel) && justOnce2) {
+        Camera* cam = Camera::main();
         SetActive(outWaterEnvoirnment, true);
         SetActive(underWaterEnvoirnment, false);
         justOnce = true;

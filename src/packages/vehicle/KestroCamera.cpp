@@ -12,6 +12,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -174,16 +176,56 @@ void KestroCamera::Put(const Vector3& position, const Quaternion& rotation) {
     hasWritten_ = true;
 }
 
-float KestroCamera::RigRear(const GameObject* go, float yaw) const {
+float KestroCamera::RigRear(const GameObject* go, float yaw) {
     const Vector3 pivot = go->transform()->position();
     const Vector3 behind = Quaternion::Euler(0, yaw, 0) * Vector3{0, 0, -1};
-    float rear = 0;
-    for (const Renderer* r : go->GetComponentsInChildren<Renderer>()) {
-        if (!r->enabled()) continue;
+    const std::uint64_t version = World::Get().activeTreeVersion();
+    if (rigRenderersOf_ != go->GetInstanceID() || rigRenderersVersion_ != version) {
+        rigRenderers_.clear();
+        for (const Renderer* r : go->GetComponentsInChildren<Renderer>()) {
+            const auto* mesh = dynamic_cast<const MeshRenderer*>(r);
+            rigRenderers_.push_back({r, mesh ? mesh->GetComponent<MeshFilter>() : nullptr});
+        }
+        rigRenderersOf_ = go->GetInstanceID();
+        rigRenderersVersion_ = version;
+        rigRearmost_ = 0;
+    }
+    auto reach = [&](const Renderer* r) {
         const Bounds b = r->bounds();
-        const float reach = Vector3::Dot(b.center - pivot, behind) +
-                            std::fabs(b.extents.x * behind.x) + std::fabs(b.extents.z * behind.z);
-        rear = std::max(rear, reach);
+        return Vector3::Dot(b.center - pivot, behind) + std::fabs(b.extents.x * behind.x) +
+               std::fabs(b.extents.z * behind.z);
+    };
+    // The largest reach, as every renderer's bounds give it. The one that reached furthest
+    // last frame goes first; then a mesh whose box cannot come within a generous rounding
+    // margin of the best so far is passed over unmeasured (the box of its turned corners is
+    // never wider than the centre moved plus the turned half-sizes), so the answer is the one
+    // measuring them all gives.
+    float rear = 0;
+    if (rigRearmost_ < rigRenderers_.size() && rigRenderers_[rigRearmost_].renderer->enabled())
+        rear = std::max(rear, reach(rigRenderers_[rigRearmost_].renderer));
+    for (std::size_t i = 0; i < rigRenderers_.size(); ++i) {
+        const RigPart& part = rigRenderers_[i];
+        if (i == rigRearmost_ || !part.renderer->enabled()) continue;
+        if (part.filter && part.filter->mesh) {
+            const Matrix4x4 m = part.renderer->transform()->localToWorldMatrix();
+            const Bounds& local = part.filter->mesh->bounds;
+            const Vector3 centre = m.MultiplyPoint3x4(local.center);
+            const Vector3 e = local.extents;
+            const float ex =
+                std::fabs(m.m[0] * e.x) + std::fabs(m.m[4] * e.y) + std::fabs(m.m[8] * e.z);
+            const float ez =
+                std::fabs(m.m[2] * e.x) + std::fabs(m.m[6] * e.y) + std::fabs(m.m[10] * e.z);
+            const float most = Vector3::Dot(centre - pivot, behind) + std::fabs(ex * behind.x) +
+                               std::fabs(ez * behind.z);
+            const float margin = 1e-3f * (1 + std::fabs(centre.x) + std::fabs(centre.z) +
+                                          std::fabs(pivot.x) + std::fabs(pivot.z) + ex + ez);
+            if (most + margin < rear) continue;
+        }
+        const float r = reach(part.renderer);
+        if (r > rear) {
+            rear = r;
+            rigRearmost_ = i;
+        }
     }
     return rear;
 }
@@ -198,6 +240,9 @@ Vector3 KestroCamera::Clear(const GameObject* go, const Vector3& from, const Vec
     // A few casts: the target's own colliders and triggers are stepped over.
     for (int i = 0; i < 6 && start < length; ++i) {
         RaycastHit hit;
+        // The first cast brings the world up to date; nothing moves before the next ones.
+        Physics::QueryScope synced(Physics::queriesHitTriggers,
+                                   i == 0 && Physics::autoSyncTransforms);
         if (!Physics::Raycast(from + dir * start, dir, hit, length - start)) return to;
         const Collider* c = Physics::ColliderOf(hit);
         const bool own = c && c->gameObject()->transform()->IsChildOf(go->transform());

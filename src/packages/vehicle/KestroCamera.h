@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
@@ -9,6 +11,8 @@
 
 namespace quill {
 
+class MeshFilter;
+class Renderer;
 class Transform;
 class KestroWheelCamera;
 
@@ -106,7 +110,7 @@ private:
     void Put(const Vector3& position, const Quaternion& rotation);
     static float Heading(const Transform* t);
     // How far the target's drawn parts reach behind its origin along the heading yaw.
-    float RigRear(const GameObject* go, float yaw) const;
+    float RigRear(const GameObject* go, float yaw);
     // `to`, or the first point short of it where something solid (not `go`'s) is in the way.
     static Vector3 Clear(const GameObject* go, const Vector3& from, const Vector3& to);
 
@@ -119,6 +123,16 @@ private:
     Vector3 wheelOffset_;
     Vector3 written_;
     bool hasWritten_ = false;
+    // The target's active renderers, kept while nothing below it is added, removed or
+    // switched on or off (World::activeTreeVersion).
+    struct RigPart {
+        const Renderer* renderer;
+        const MeshFilter* filter;  // a mesh renderer's, for a quick bound of its box
+    };
+    std::vector<RigPart> rigRenderers_;
+    std::uint64_t rigRenderersOf_ = 0;  // the target's instance id
+    std::uint64_t rigRenderersVersion_ = 0;
+    std::size_t rigRearmost_ = 0;  // the part that reached furthest last time
 };
 
 }  // namespace quill

@@ -58,6 +58,7 @@ float KestroCarController::steerLimit() const {
 
 std::vector<KestroWheelCollider*> KestroCarController::Wheels() const {
     std::vector<KestroWheelCollider*> out;
+    out.reserve(found_.size());
     for (const auto& r : found_)
         if (KestroWheelCollider* w = r.get()) out.push_back(w);
     return out;

@@ -159,6 +159,57 @@ TEST(Handles, DestroyedObjectReadsAsNoneFromTheCallOn) {
     World::Get().Reset();
 }
 
+// Handles keep what they found until an object goes; each way of going must reach a handle
+// that was used just before, and leave handles to the others as they were.
+TEST(Handles, UsedHandlesSeeEveryWayAnObjectGoes) {
+    struct Way {
+        const char* what;
+        std::function<void(GameObject* parent, GameObject* child)> apply;
+    };
+    const Way ways[] = {
+        {"destroyed", [](GameObject*, GameObject* child) { Destroy(child); }},
+        {"parent destroyed", [](GameObject* parent, GameObject*) { Destroy(parent); }},
+        {"destroyed at once",
+         [](GameObject*, GameObject* child) { World::Get().DestroyImmediate(child); }},
+        {"parent destroyed at once",
+         [](GameObject* parent, GameObject*) { World::Get().DestroyImmediate(parent); }},
+        {"component destroyed",
+         [](GameObject*, GameObject* child) { Destroy(child->GetComponent<Probe>()); }},
+        {"destroyed later, then the frame",
+         [](GameObject*, GameObject* child) {
+             Destroy(child, 0.01f);
+             Frame();
+         }},
+        {"scene unloaded",
+         [](GameObject*, GameObject*) { World::Get().UnloadScene(World::Get().activeScene()); }},
+    };
+    for (const Way& way : ways) {
+        World::Get().Reset();
+        GameObject* parent = GameObject::Create("Parent");
+        GameObject* child = GameObject::Create("Child");
+        child->transform()->SetParent(parent->transform());
+        Probe* probe = MakeProbe("c", child);
+        GameObject* other = GameObject::Create("Other");
+        DontDestroyOnLoad(other);
+        Ref<GameObject> childRef(child);
+        Ref<Probe> probeRef(probe);
+        Ref<GameObject> otherRef(other);
+        ASSERT_EQ(childRef.get(), child);  // found and kept
+        ASSERT_EQ(probeRef.get(), probe);
+        ASSERT_EQ(otherRef.get(), other);
+        const bool objectGoes = std::string(way.what) != "component destroyed";
+        way.apply(parent, child);
+        EXPECT_EQ(childRef.get(), objectGoes ? nullptr : child) << way.what;
+        EXPECT_EQ(probeRef.get(), nullptr) << way.what;
+        EXPECT_EQ(otherRef.get(), other) << way.what;
+        Frame();
+        EXPECT_EQ(childRef.get(), objectGoes ? nullptr : child) << way.what;
+        EXPECT_EQ(probeRef.get(), nullptr) << way.what;
+        EXPECT_EQ(otherRef.get(), other) << way.what;
+    }
+    World::Get().Reset();
+}
+
 TEST(Handles, ExceptionInGameCodeIsLoggedAndTheFrameGoesOn) {
     World::Get().Reset();
     Probe::log().clear();
@@ -250,10 +301,25 @@ TEST(Lookups, TypeListsFollowEveryChangeToTheScene) {
          }},
         {"scene unloaded", [&] { World::Get().UnloadScene(World::Get().activeScene()); }},
     };
+    // Each object asked on its own whether it is active in hierarchy, the slow way.
+    std::function<void(GameObject*, bool, std::vector<Probe*>&)> slow =
+        [&](GameObject* g, bool includeInactive, std::vector<Probe*>& out) {
+            if ((!includeInactive && !g->activeInHierarchy()) || !g->alive()) return;
+            for (auto& c : g->components())
+                if (auto* p = dynamic_cast<Probe*>(c.get()); p && p->alive()) out.push_back(p);
+            for (Transform* t : g->transform()->children())
+                slow(t->gameObject(), includeInactive, out);
+        };
     for (const auto& [what, step] : steps) {
         FindObjectsOfType<Probe>();  // the list is built before the change
+        const uint64_t version = World::Get().activeTreeVersion();
         step();
+        // Lists of active children kept by version must see every one of these changes.
+        EXPECT_NE(World::Get().activeTreeVersion(), version) << what;
         for (bool inactive : {false, true}) {
+            std::vector<Probe*> reference;
+            for (GameObject* root : World::Get().AllRoots()) slow(root, inactive, reference);
+            EXPECT_EQ(walk(inactive), reference) << what;
             EXPECT_EQ(FindObjectsOfType<Probe>(inactive), walk(inactive)) << what;
             const std::vector<Probe*> all = walk(inactive);
             EXPECT_EQ(FindObjectOfType<Probe>(inactive), all.empty() ? nullptr : all.front())

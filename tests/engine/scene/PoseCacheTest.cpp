@@ -24,6 +24,15 @@ Vector3 ChainPosition(const Transform* t) {
 Quaternion ChainRotation(const Transform* t) {
     return t->parent() ? ChainRotation(t->parent()) * t->localRotation() : t->localRotation();
 }
+Matrix4x4 ChainMatrix(const Transform* t) {
+    const Matrix4x4 local = Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+    return t->parent() ? ChainMatrix(t->parent()) * local : local;
+}
+bool Exactly(const Matrix4x4& a, const Matrix4x4& b) {
+    for (int i = 0; i < 16; ++i)
+        if (a.m[i] != b.m[i]) return false;
+    return true;
+}
 
 struct Rig {
     Transform *root, *mid, *leaf, *other;
@@ -142,6 +151,7 @@ TEST(PoseCache, EveryKindOfChangeIsSeenBelowIt) {
         for (Transform* t : {r.root, r.mid, r.leaf, r.other}) {
             (void)t->position();
             (void)t->rotation();
+            (void)t->localToWorldMatrix();
         }
         c.apply(r);
         for (Transform* t : {r.root, r.mid, r.leaf, r.other}) {
@@ -152,6 +162,8 @@ TEST(PoseCache, EveryKindOfChangeIsSeenBelowIt) {
             EXPECT_TRUE(Exactly(p, wantP)) << c.what << ": " << t->name() << " position";
             EXPECT_TRUE(q.x == wantQ.x && q.y == wantQ.y && q.z == wantQ.z && q.w == wantQ.w)
                 << c.what << ": " << t->name() << " rotation";
+            EXPECT_TRUE(Exactly(t->localToWorldMatrix(), ChainMatrix(t)))
+                << c.what << ": " << t->name() << " matrix";
         }
     }
     World::Get().Reset();
