@@ -1,5 +1,5 @@
 // Whole-game costs, headless, as the player's build runs them: one frame of the gameplay scene
-// with the truck's trailer coupled and twenty traffic cars about, the autopilot playing a whole
+// with the truck's trailer coupled and its 14 traffic cars (or twenty) about, the autopilot playing a whole
 // mission as fast as the machine allows, loading the gameplay scene, and start-up to the main
 // menu. Each benchmark also reports the process's peak resident memory so far (run one alone
 // with --benchmark_filter for its own peak).
@@ -40,7 +40,6 @@ using namespace quill;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kFrame = 1.0 / 60;  // the headless runner's fixed frame
-constexpr int kTrafficCars = 20;
 
 double Since(Clock::time_point from) {
     return std::chrono::duration<double>(Clock::now() - from).count();
@@ -96,8 +95,11 @@ void GamePlayFrame(benchmark::State& state) {
         state.SkipWithError("no active traffic spawner");
         return;
     }
-    spawner->maxCars = kTrafficCars;
-    PlayUntil([&] { return spawner->activeCount() >= kTrafficCars; }, 30);
+    // 14 is the mission as shipped (BareMission/14 in physics_bench is its bare step); 20 the
+    // figure kept since the first rounds.
+    const int cars = int(state.range(0));
+    spawner->maxCars = cars;
+    PlayUntil([&] { return spawner->activeCount() >= cars; }, 30);
 
     std::vector<double> ms;
     ms.reserve(size_t(state.max_iterations));
@@ -123,7 +125,7 @@ void GamePlayFrame(benchmark::State& state) {
     state.counters["peak_MB"] = Application::peakResidentMegabytes();
     Fresh();
 }
-BENCHMARK(GamePlayFrame)->Iterations(1200)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(GamePlayFrame)->Arg(14)->Arg(20)->Iterations(1200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 struct Mission {
     const char* mode;

@@ -663,8 +663,8 @@ BENCHMARK_CAPTURE(BareTraffic20, ExactRays, true);
 // The scenes change as the cars go round, so both sides time the same stretch of it: a fixed
 // count of steps after the same warm-up (and their hits per step can be compared).
 constexpr int kMissionSteps = 1500;
-BENCHMARK(QuillMission)->Arg(14)->Arg(60)->Iterations(kMissionSteps);
-BENCHMARK(BareMission)->Arg(14)->Arg(60)->Iterations(kMissionSteps);
+BENCHMARK(QuillMission)->Arg(14)->Arg(20)->Arg(60)->Iterations(kMissionSteps);
+BENCHMARK(BareMission)->Arg(14)->Arg(20)->Arg(60)->Iterations(kMissionSteps);
 
 // Keeps each run's time so the pairs can be compared at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
