@@ -74,13 +74,20 @@ const MethodInfo* TypeInfo::FindMethod(const std::string& method) const {
     return nullptr;
 }
 
-std::vector<const FieldInfo*> TypeInfo::AllFields() const {
-    std::vector<const FieldInfo*> out;
-    std::vector<const TypeInfo*> chain;
-    for (const TypeInfo* t = this; t; t = t->base()) chain.push_back(t);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        for (auto& f : (*it)->fields) out.push_back(&f);
-    return out;
+const std::vector<const FieldInfo*>& TypeInfo::AllFields() const {
+    FieldList& kept = allFields_;
+    size_t i = 0;
+    bool same = true;
+    for (const TypeInfo* t = this; t && same; t = t->base(), ++i)
+        same = i < kept.madeFrom.size() && kept.madeFrom[i].first == t &&
+               kept.madeFrom[i].second == t->fields.size();
+    if (same && i == kept.madeFrom.size() && i > 0) return kept.fields;
+    kept.fields.clear();
+    kept.madeFrom.clear();
+    for (const TypeInfo* t = this; t; t = t->base()) kept.madeFrom.emplace_back(t, t->fields.size());
+    for (auto it = kept.madeFrom.rbegin(); it != kept.madeFrom.rend(); ++it)
+        for (auto& f : it->first->fields) kept.fields.push_back(&f);
+    return kept.fields;
 }
 
 const TypeInfo* FieldType::componentInfo() const {

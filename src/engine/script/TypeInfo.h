@@ -5,6 +5,7 @@
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Ref.h"
@@ -84,7 +85,24 @@ public:
     // Own members first, then the bases'.
     const FieldInfo* FindField(const std::string& field) const;
     const MethodInfo* FindMethod(const std::string& method) const;
-    std::vector<const FieldInfo*> AllFields() const;
+    // The bases' members first, then the own ones. Kept after the first call (a clone copies
+    // every field of every component), made again if a member was added along the chain since.
+    const std::vector<const FieldInfo*>& AllFields() const;
+
+private:
+    // Not copied with the type: a copy's list would point into the original's fields.
+    struct FieldList {
+        std::vector<const FieldInfo*> fields;
+        std::vector<std::pair<const TypeInfo*, size_t>> madeFrom;  // the chain and its sizes
+        FieldList() = default;
+        FieldList(const FieldList&) {}
+        FieldList& operator=(const FieldList&) {
+            fields.clear();
+            madeFrom.clear();
+            return *this;
+        }
+    };
+    mutable FieldList allFields_;
 };
 
 class TypeRegistry {
