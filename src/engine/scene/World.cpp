@@ -328,6 +328,21 @@ std::vector<GameObject*> World::AllRoots() const {
     return out;
 }
 
+const std::vector<Component*>& World::SceneComponents() {
+    if (sceneComponentsStructure_ != structure_) {
+        sceneComponents_.clear();
+        std::vector<GameObject*> objs;
+        for (GameObject* root : AllRoots()) {
+            objs.clear();
+            root->CollectInChildren(objs, true);
+            for (GameObject* o : objs)
+                for (auto& c : o->components_) sceneComponents_.push_back(c.get());
+        }
+        sceneComponentsStructure_ = structure_;
+    }
+    return sceneComponents_;
+}
+
 void World::UnloadScene(int handle) {
     for (GameObject* r : RootsOf(handle)) DestroyNow(r);
     // Pending destroys of that scene's objects are gone with them.

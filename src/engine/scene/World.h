@@ -145,6 +145,12 @@ private:
         std::vector<Component*> all;
     };
     std::unordered_map<std::type_index, TypeIndex> byType_;
+    // Every component under AllRoots in scene order (dead ones too), walked once per structure:
+    // the lists by type are filtered from it, so a frame that spawns something and then looks
+    // up several types walks the scene once, not once per type.
+    const std::vector<Component*>& SceneComponents();
+    std::vector<Component*> sceneComponents_;
+    uint64_t sceneComponentsStructure_ = 0;
     uint64_t structure_ = 1;
     uint64_t activeTree_ = 1;
 };
@@ -154,8 +160,9 @@ const std::vector<Component*>& World::ComponentsOfType() {
     TypeIndex& index = byType_[std::type_index(typeid(T))];
     if (index.structure != structure_) {
         index.all.clear();
-        for (GameObject* root : AllRoots())
-            for (T* c : root->GetComponentsInChildren<T>(true)) index.all.push_back(c);
+        for (Component* c : SceneComponents())
+            if (c->alive())
+                if (T* t = CastComponent<T>(c)) index.all.push_back(t);
         index.structure = structure_;
     }
     return index.all;

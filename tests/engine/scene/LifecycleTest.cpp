@@ -325,6 +325,12 @@ TEST(Lookups, TypeListsFollowEveryChangeToTheScene) {
             EXPECT_EQ(FindObjectOfType<Probe>(inactive), all.empty() ? nullptr : all.front())
                 << what;
         }
+        // A second type filtered from the same walk of the scene, asked after the first.
+        std::vector<Transform*> transforms;
+        for (GameObject* root : World::Get().AllRoots())
+            for (Transform* t : root->GetComponentsInChildren<Transform>(true))
+                transforms.push_back(t);
+        EXPECT_EQ(FindObjectsOfType<Transform>(true), transforms) << what;
     }
     World::Get().Reset();
     EXPECT_TRUE(FindObjectsOfType<Probe>(true).empty());
