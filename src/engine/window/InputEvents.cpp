@@ -1,6 +1,10 @@
 #include "engine/window/InputEvents.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "engine/ui/EventSystem.h"
 #include "engine/window/Input.h"
@@ -123,8 +127,19 @@ std::string InputEvents::KeyOfSdlName(std::string_view sdlName) {
     return Input::IsKeyName(s) && s.rfind("joystick", 0) != 0 ? s : std::string();
 }
 
-std::string InputEvents::PadButtonKey(int index) {
-    return "joystick button " + std::to_string(index);
+const std::string& InputEvents::PadButtonKey(int index) {
+    // Polled for every pad binding each frame: the names of the buttons a pad can have (SDL's
+    // and the 16 Input knows) are made once.
+    static const std::vector<std::string> named = [] {
+        std::vector<std::string> v;
+        for (size_t i = 0; i < std::max<size_t>(std::size(kPadButtons), 16); ++i)
+            v.push_back("joystick button " + std::to_string(i));
+        return v;
+    }();
+    if (index >= 0 && size_t(index) < named.size()) return named[size_t(index)];
+    thread_local std::string other;
+    other = "joystick button " + std::to_string(index);
+    return other;
 }
 
 }  // namespace quill

@@ -37,8 +37,9 @@ public:
     // The Input key name of SDL's name of a key ("Escape" -> "escape", "Left Shift" ->
     // "left shift"), or empty when Input has no such key.
     static std::string KeyOfSdlName(std::string_view sdlName);
-    // The Input key a controller button arrives as ("joystick button 6" for start).
-    static std::string PadButtonKey(int index);
+    // The Input key a controller button arrives as ("joystick button 6" for start). For an
+    // index outside the pad's buttons the text lasts until the next such call.
+    static const std::string& PadButtonKey(int index);
 };
 
 }  // namespace quill
