@@ -8,11 +8,16 @@
 #include "engine/physics/PhysicsFields.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/TransformStamps.h"
 #include "engine/scene/Transform.h"
 
 namespace quill {
 namespace {
+
+// Transform::UntouchedSince for a Transform found at a remembered address, which may be a new
+// one made there since: a new one has never changed (version 0) or changed after the stamp.
+bool SameAndUntouchedSince(const Transform* t, std::uint64_t stamp) {
+    return t->version() != 0 && t->UntouchedSince(stamp);
+}
 
 void RequireNonNegative(float v, const char* field) {
     if (!(v >= 0) || !std::isfinite(v))
@@ -184,7 +189,7 @@ bool Collider::ChainUnchanged(std::uint64_t bodiesEpoch) {
     for (std::size_t i = 0; i < chain_.size(); ++i, t = t->parent()) {
         const Link& link = chain_[i];
         if (t != link.transform) return false;
-        if (same ? UntouchedSince(t, chainStamp_) : SameAndUntouchedSince(t, chainStamp_)) continue;
+        if (same ? t->UntouchedSince(chainStamp_) : SameAndUntouchedSince(t, chainStamp_)) continue;
         same = false;
         // Mostly the body's own Transform, moved by the last step: only its scale matters.
         if (!PhysicsSystem::Same(t->localScale(), link.scale)) return false;

@@ -8,7 +8,6 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsFields.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/physics/TransformStamps.h"
 #include "engine/scene/Transform.h"
 
 namespace quill {
@@ -124,7 +123,7 @@ void Rigidbody::PushPose() {
         return;
     }
     const Transform* t = transform();
-    if (ChainUntouchedSince(t, pushStamp_)) return;
+    if (t->UnchangedSince(pushStamp_)) return;
     const Vector3 p = t->position();
     const Quaternion q = t->rotation();
     pushStamp_ = Transform::changeCount();
@@ -147,7 +146,7 @@ void Rigidbody::PullPose() {
     // A body that did not move (asleep, or kinematic and left alone) under a chain nobody
     // touched: writing would give the Transform the numbers it holds.
     const std::uint64_t version = w.PoseVersion(body_);
-    if (version == pulledVersion_ && ChainUntouchedSince(t, pulledStamp_)) return;
+    if (version == pulledVersion_ && t->UnchangedSince(pulledStamp_)) return;
     Vector3 p;
     Quaternion q;
     w.GetPose(body_, p, q);

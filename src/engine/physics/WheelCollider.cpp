@@ -8,7 +8,6 @@
 #include "engine/physics/PhysicsFields.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/TransformStamps.h"
 #include "engine/scene/Transform.h"
 
 namespace quill {
@@ -112,7 +111,7 @@ bool WheelCollider::PlacedAsSynced() const {
     // there (an untouched one keeps its parent), so the body's is met where it was.
     const Transform* t = transform();
     for (; t && t != syncedBodyTransform_; t = t->parent())
-        if (!UntouchedSince(t, syncedStamp_)) return false;
+        if (!t->UntouchedSince(syncedStamp_)) return false;
     return t && PhysicsSystem::Same(t->lossyScale(), syncedScale_) &&
            PhysicsSystem::Same(center(), syncedCenter_);
 }

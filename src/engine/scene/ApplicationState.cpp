@@ -35,21 +35,23 @@ bool AppFocusNow() {
 // Whether components of a type take `method` with `arity` arguments, looked up once per type:
 // a scene holds thousands of components of a few dozen types, and an ad shown changes the focus
 // twice. Method tables are filled at registration and never change afterwards.
-bool TakesMessage(const TypeInfo& type, const std::string& method, size_t arity) {
-    static std::unordered_map<std::string, std::unordered_map<const TypeInfo*, bool>> known;
-    auto& byType = known[method];
-    auto it = byType.find(&type);
-    if (it != byType.end()) return it->second;
+using TakersByType = std::unordered_map<const TypeInfo*, bool>;
+bool TakesMessage(TakersByType& known, const TypeInfo& type, const std::string& method,
+                  size_t arity) {
+    auto it = known.find(&type);
+    if (it != known.end()) return it->second;
     const MethodInfo* m = type.FindMethod(method);
-    return byType[&type] = m && m->params.size() == arity;
+    return known[&type] = m && m->params.size() == arity;
 }
 
 // Calls `method` with `args` on every component that has it. The list is taken first, so a
 // handler that creates or destroys objects changes nothing about who is asked this time.
 void DeliverAppMessage(const std::string& method, const std::vector<Value>& args) {
+    static std::unordered_map<std::string, TakersByType> byMethod;
+    TakersByType& known = byMethod[method];
     std::vector<Ref<Component>> asked;
     for (Component* c : World::Get().ComponentsOfType<Component>()) {
-        if (!c->alive() || !c->type() || !TakesMessage(*c->type(), method, args.size()) ||
+        if (!c->alive() || !c->type() || !TakesMessage(known, *c->type(), method, args.size()) ||
             !c->isActiveAndEnabled())
             continue;
         asked.emplace_back(c);

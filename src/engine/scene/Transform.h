@@ -80,6 +80,12 @@ public:
     // change of local pose or parent (0: never changed since it was made).
     static std::uint64_t changeCount() { return changes_; }
     std::uint64_t version() const { return version_; }
+    // `stamp` is a changeCount() taken when values were read (0: nothing was read). Whether this
+    // transform's own local pose and parent stayed as they were since then, and whether those
+    // of every transform up the chain did too. An untouched transform keeps its parent, so the
+    // chain walked is the one read then.
+    bool UntouchedSince(std::uint64_t stamp) const { return stamp != 0 && version_ <= stamp; }
+    bool UnchangedSince(std::uint64_t stamp) const;
 
 private:
     friend class World;
@@ -87,8 +93,6 @@ private:
     // Every change of the local pose or of the parent; it outdates what this transform and
     // those below it keep.
     void Touched() { version_ = ++changes_; }
-    // Whether nothing up the chain changed since `stamp` (a value of changes_).
-    bool UnchangedSince(std::uint64_t stamp) const;
 
     static std::uint64_t changes_;
     std::uint64_t version_ = 0;

@@ -198,7 +198,7 @@ bool LayoutChangedWhole() {
     if (canvases.size() != seen.canvases.size()) return true;
     for (size_t i = 0; i < canvases.size(); ++i) {
         const auto* c = static_cast<const Canvas*>(canvases[i]);
-        if (!(Snapshot(c) == seen.canvases[i]) || c->transform()->version() > seen.transforms)
+        if (!(Snapshot(c) == seen.canvases[i]) || !c->transform()->UntouchedSince(seen.transforms))
             return true;
     }
     return false;
@@ -232,7 +232,7 @@ bool UiGraphics::UpdateLayoutIfChanged() {
     LayoutSeen& seen = Seen();
     bool any = false;
     for (const RectTransform* rt : seen.placed) {
-        if (rt->transform()->version() <= seen.transforms) continue;
+        if (rt->transform()->UntouchedSince(seen.transforms)) continue;
         rt->SyncWithTransform();
         any = true;
     }
